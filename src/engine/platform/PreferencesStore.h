@@ -1,0 +1,89 @@
+#pragma once
+// The player's preferences: integers and strings by key, kept in one JSON file per user.
+// Writes stay in memory until Flush(), which replaces the whole file atomically, so a crash or
+// a full disk leaves either the old file or the new one, never a mix.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/Result.h"
+
+namespace ct {
+
+/// The preferences file to use. `explicitPath` (the game's command-line option) wins when it is
+/// not empty; then $CUBETOWN_PREFS; then $XDG_DATA_HOME/cubetown/preferences.json when
+/// XDG_DATA_HOME is an absolute path; then $HOME/.local/share/cubetown/preferences.json; and
+/// with none of these, preferences.json in the working directory.
+std::filesystem::path PreferencesPath(std::string_view explicitPath = {});
+
+/// The points of a flush at which a test hook may stop it, the way a crash or power cut would.
+enum class FlushStep {
+  /// The temporary file next to the target is written and synced; the target is untouched.
+  TempFileWritten = 0,
+  /// The temporary file has been renamed over the target; the directory is not synced yet.
+  Renamed = 1,
+};
+
+/// Integers and strings by key, loaded from one file and written back only by Flush().
+/// A key holds one value: setting a string under a key that held an integer replaces it, and
+/// reading it as an integer then gives 0. Main thread only.
+class PreferencesStore {
+ public:
+  /// Called at each FlushStep; returning false stops the flush right there and leaves the files
+  /// as they are at that point (no clean-up), as a crash would.
+  using FlushStepHook = std::function<bool(FlushStep step)>;
+
+  /// Opens the store kept in `file`. A missing file gives an empty store. A damaged file (not
+  /// JSON, wrong shape, wrong value types) is reported as an error line on the log, moved aside
+  /// to `<file>.damaged-N` (the first N from 1 that is free) and the store starts empty.
+  static PreferencesStore Open(std::filesystem::path file);
+
+  PreferencesStore(PreferencesStore&&) = default;
+  PreferencesStore& operator=(PreferencesStore&&) = default;
+
+  /// The file this store reads from and flushes to.
+  const std::filesystem::path& File() const { return file_; }
+
+  /// The integer under `key`; `defaultValue` when the key is missing or holds a string.
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  /// The string under `key`; `defaultValue` when the key is missing or holds an integer.
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  /// Stores an integer under `key`, replacing whatever the key held. In memory until Flush().
+  void SetInt(std::string_view key, std::int32_t value);
+  /// Stores a string under `key`, replacing whatever the key held. In memory until Flush().
+  void SetString(std::string_view key, std::string_view value);
+
+  /// Whether `key` holds a value of either kind.
+  bool HasKey(std::string_view key) const;
+  /// Removes `key` and its value, if any. In memory until Flush().
+  void DeleteKey(std::string_view key);
+  /// Removes every key. In memory until Flush(), which then writes an empty store.
+  void DeleteAll();
+
+  /// Writes the whole store to File(): a temporary file next to it, synced, renamed over it,
+  /// then the directory synced. Creates missing parent directories. On failure returns an error
+  /// naming the file and the system's reason; the old file stays whole and the values stay in
+  /// memory, so a later Flush() can try again.
+  Result<void> Flush() const;
+
+  /// Installs a hook called at each FlushStep (tests use it to act out a crash); empty removes it.
+  void SetFlushStepHook(FlushStepHook hook) { flushStepHook_ = std::move(hook); }
+
+ private:
+  using Value = std::variant<std::int32_t, std::string>;
+
+  explicit PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+  std::filesystem::path file_;
+  std::map<std::string, Value, std::less<>> values_;
+  // Set when the file on disk could not be read or set aside: flushing would destroy it.
+  std::string flushRefusal_;
+  FlushStepHook flushStepHook_;
+};
+
+}  // namespace ct
