@@ -1,0 +1,59 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace ct {
+
+namespace {
+float WrapDegrees(float d) {
+  float w = std::fmod(d, 360.0f);
+  if (w < 0) w += 360.0f;
+  // fmod of a value just below 0 can round up to exactly 360.
+  if (w >= 360.0f) w -= 360.0f;
+  return w;
+}
+}  // namespace
+
+Quat AngleAxis(float degrees, Vec3 axis) {
+  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+Quat EulerToRotation(Vec3 degrees) {
+  // z first, then x, then y: the last rotation applied is on the left.
+  return AngleAxis(degrees.y, kWorldUp) * AngleAxis(degrees.x, kWorldRight) *
+         AngleAxis(degrees.z, kWorldForward);
+}
+
+Vec3 RotationToEuler(Quat q) {
+  // Matrix of R = Ry * Rx * Rz; its third row/column give x directly.
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // m[col][row]
+  float sinX = -m[2][1];
+  sinX = glm::clamp(sinX, -1.0f, 1.0f);
+  float x = std::asin(sinX);
+  float y, z;
+  if (std::abs(sinX) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Looking straight up or down: fold z into y.
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+Quat LookRotation(Vec3 forward, Vec3 up) {
+  if (glm::length(forward) < kMinDirectionLength) return IdentityRotation();
+  Vec3 z = glm::normalize(forward);
+  Vec3 x = glm::cross(up, z);
+  if (glm::length(x) < kMinDirectionLength) {
+    // Forward is parallel to up: pick any right-angle axis so the rotation is still defined.
+    x = glm::cross(std::abs(z.y) < 0.9f ? kWorldUp : kWorldForward, z);
+  }
+  x = glm::normalize(x);
+  Vec3 y = glm::cross(z, x);
+  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+}  // namespace ct

@@ -1,0 +1,135 @@
+#pragma once
+// A scene: the tree of scene objects, the lists the frame dispatches from, look-ups by name
+// and tag, and deferred destruction.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+
+namespace ct {
+
+class Engine;
+
+/// A scene. Owns its root objects (and through them everything else). A scene being built
+/// from a file is not live: nothing runs until the engine makes it the current scene.
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int buildIndex = -1);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return name_; }
+  /// Position in the build list, or -1 for a scene made in code.
+  int BuildIndex() const { return buildIndex_; }
+  Engine& GetEngine() const { return engine_; }
+  /// Whether this is the engine's current scene (callbacks run).
+  bool IsLive() const { return live_; }
+
+  /// Makes an object under `parent` (null: at the root). In a live scene, components added
+  /// to it later are created at once if it is active.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+
+  // Look-ups. Each returns a pointer valid for the current call only.
+  /// First active object with `tag`, depth first.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  /// All active objects with `tag`, depth first.
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  /// First object named `name`, depth first; inactive ones only if `includeInactive`.
+  SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
+  /// Object by path of names from the root ("Level/Platform/Waypoint1").
+  SceneObject* FindByPath(std::string_view path) const;
+  /// First component of type T on an active object.
+  template <class T>
+  T* FindComponent() const;
+
+  /// Visits every object depth first, in child order (parents before children).
+  template <class Fn>
+  void ForEachObject(Fn&& fn) const;
+
+  /// Marks an object (with its children) for removal at the end of the frame, or at the end of
+  /// the frame in which `delaySeconds` of game time have passed.
+  void Destroy(SceneObject& object, float delaySeconds = 0);
+  /// Marks one component for removal, like Destroy of an object.
+  void Destroy(Component& component, float delaySeconds = 0);
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  friend class Component;
+
+  // Lifecycle plumbing used by Engine and SceneObject.
+  void MakeLive();
+  void OnComponentAdded(Component& c);
+  void RunCreation(Component& c);
+  void RunPendingStarts();
+  template <class Fn>
+  void Dispatch(std::vector<Component*>& list, Fn&& call);
+  void DueDelayedDestroys(double gameTime);
+  void RemoveDestroyed();
+  void ForgetComponent(Component& c);
+  std::vector<Component*>& ListFor(Hook hook);
+
+  Engine& engine_;
+  std::string name_;
+  int buildIndex_;
+  bool live_ = false;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+
+  // Dispatch lists in creation order. They never own: entries are taken out before the
+  // component is freed, and freeing happens only at the end of the frame.
+  std::vector<Component*> physicsStepList_, frameList_, lateFrameList_, guiList_;
+  std::vector<Component*> pendingStart_;
+  bool anyDestroyed_ = false;
+
+  struct DelayedDestroy {
+    Handle<SceneObject> object;
+    Handle<Component> component;
+    double dueTime;
+  };
+  std::vector<DelayedDestroy> delayed_;
+};
+
+template <class Fn>
+void Scene::ForEachObject(Fn&& fn) const {
+  std::vector<SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    fn(*o);
+    const auto& c = o->Children();
+    for (auto it = c.rbegin(); it != c.rend(); ++it) stack.push_back(it->get());
+  }
+}
+
+template <class T>
+T* Scene::FindComponent() const {
+  T* found = nullptr;
+  ForEachObject([&](SceneObject& o) {
+    if (!found && o.ActiveInScene()) found = o.GetComponent<T>();
+  });
+  return found;
+}
+
+}  // namespace ct
+
+namespace ct {
+
+template <class Fn>
+void Scene::Dispatch(std::vector<Component*>& list, Fn&& call) {
+  // Components added during the loop are appended; they have not started, so they wait.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (c->started_ && c->enabled && c->object_->ActiveInScene() && !c->IsDestroyed()) call(*c);
+  }
+}
+
+}  // namespace ct

@@ -1,0 +1,91 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the conversions
+// between its local axes and the world's.
+
+#include <cstddef>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace ct {
+
+class SceneObject;
+
+/// Axes a move or turn is given in.
+enum class Space { World = 0, Self = 1 };
+
+/// The pose part of a scene object. Lives inside its object; reach the tree through it.
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  /// The object this transform belongs to.
+  SceneObject& Object() const { return owner_; }
+
+  // Local pose, relative to the parent (the world for a root object).
+  Vec3 LocalPosition() const { return localPosition_; }
+  Quat LocalRotation() const { return localRotation_; }
+  Vec3 LocalScale() const { return localScale_; }
+  Vec3 LocalEulerAngles() const;
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalRotation(Quat r) { localRotation_ = glm::normalize(r); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalEulerAngles(Vec3 degrees);
+
+  // World pose.
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 EulerAngles() const;
+  /// Product of the scales up the chain, ignoring the skew a rotated parent can add.
+  Vec3 LossyScale() const;
+  void SetPosition(Vec3 world);
+  void SetRotation(Quat world);
+  void SetEulerAngles(Vec3 degrees);
+  void SetPositionAndRotation(Vec3 world, Quat worldRotation);
+
+  /// Unit axes of this object in world space.
+  Vec3 Forward() const { return Rotation() * kWorldForward; }
+  Vec3 Right() const { return Rotation() * kWorldRight; }
+  Vec3 Up() const { return Rotation() * kWorldUp; }
+
+  /// Local point to world point (scale, rotation, position, then the parent's).
+  Vec3 TransformPoint(Vec3 local) const;
+  /// World point to local point.
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  /// Local direction to world direction (rotation only; length kept).
+  Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+  /// World direction to local direction (rotation only; length kept).
+  Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+  /// Local vector to world vector, with scale.
+  Vec3 TransformVector(Vec3 local) const;
+
+  /// Moves by `delta`, given in world axes or in this object's own axes.
+  void Translate(Vec3 delta, Space space = Space::Self);
+  /// Turns by Euler angles in degrees, about world axes or this object's own axes.
+  void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  /// Turns so that forward points at `worldPoint`, keeping `up` as up.
+  void LookAt(Vec3 worldPoint, Vec3 up = kWorldUp);
+
+  /// Local to world matrix.
+  Mat4 LocalToWorldMatrix() const;
+
+  // Tree, through the owning objects.
+  Transform* Parent() const;
+  std::size_t ChildCount() const;
+  /// Child by index, or null when the index is outside the children.
+  Transform* GetChild(std::size_t index) const;
+  /// Descendant by a path of names separated by '/', or null.
+  Transform* Find(std::string_view path) const;
+  /// Moves under `parent` (null: to the scene root), keeping the world pose unless told not to.
+  void SetParent(Transform* parent, bool keepWorldPose = true);
+
+ private:
+  SceneObject& owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace ct
