@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils espeak-ng sox
+  python3
 )
 
 missing=()

@@ -1,0 +1,43 @@
+# Cubetown: the two commands of the README, and the builds behind them.
+#   make play   installs what is needed, builds the release game and starts it in a window
+#   make test   installs what is needed, builds the debug configuration and runs the tests
+# Also: make test-asan (tests under address + undefined sanitizers), make bench, make check-assets.
+
+JOBS ?= $(shell nproc)
+CMAKE_GEN = -G Ninja
+
+.PHONY: deps debug release asan play test test-asan bench check-assets clean
+
+deps:
+	./tools/install-deps.sh
+
+debug: deps
+	cmake -S . -B build/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build/debug -j $(JOBS)
+
+release: deps
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCUBETOWN_TESTS=OFF -DCUBETOWN_BENCH=ON
+	cmake --build build/release -j $(JOBS)
+
+asan: deps
+	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Asan
+	cmake --build build/asan -j $(JOBS)
+
+play: release
+	./build/release/src/cubetown
+
+test: debug
+	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+test-asan: asan
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+bench: release
+	./tools/bench.sh
+
+check-assets: release
+	./build/release/src/cubetown --check-assets
+
+clean:
+	rm -rf build
