@@ -1,0 +1,80 @@
+// The axis conventions: Euler order, turn direction, look rotations.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+
+namespace ct {
+namespace {
+
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(Vec3 a, Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, kTolerance);
+  EXPECT_NEAR(a.y, b.y, kTolerance);
+  EXPECT_NEAR(a.z, b.z, kTolerance);
+}
+
+TEST(Math, EulerAnglesTurnAsTheGameExpects) {
+  struct Case {
+    const char* name;
+    Vec3 euler;
+    Vec3 input;
+    Vec3 expected;
+  };
+  const Case cases[] = {
+      {"positive y takes forward towards right", {0, 90, 0}, kWorldForward, kWorldRight},
+      {"positive x takes forward down", {90, 0, 0}, kWorldForward, {0, -1, 0}},
+      {"positive z takes right up", {0, 0, 90}, kWorldRight, kWorldUp},
+      {"z is applied before x, x before y", {90, 90, 0}, kWorldUp, {1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectNear(EulerToRotation(c.euler) * c.input, c.expected);
+  }
+}
+
+TEST(Math, EulerRoundTrip) {
+  const Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 5, 180}, {89, 45, 0}, {0, 0, 0}};
+  for (Vec3 e : cases) {
+    Quat q = EulerToRotation(e);
+    Quat back = EulerToRotation(RotationToEuler(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f);
+  }
+}
+
+TEST(Math, LookRotation) {
+  ExpectNear(LookRotation({1, 0, 0}) * kWorldForward, {1, 0, 0});
+  ExpectNear(LookRotation({1, 0, 0}) * kWorldUp, kWorldUp);
+  // No heading: the identity, never a NaN.
+  Quat none = LookRotation({0, 0, 0});
+  EXPECT_EQ(none, IdentityRotation());
+  // Straight up: still a valid rotation pointing up.
+  ExpectNear(LookRotation({0, 1, 0}) * kWorldForward, {0, 1, 0});
+}
+
+TEST(Random, SameSeedSameSequenceAndRangesHold) {
+  Random a(42), b(42), c(43);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    int x = a.Range(0, 7);
+    EXPECT_EQ(x, b.Range(0, 7));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 7);
+    differs |= x != c.Range(0, 7);
+    Vec3 p = a.InsideUnitSphere();
+    b.InsideUnitSphere();
+    EXPECT_LT(glm::length(p), 1.0f);
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.Range(5, 5), 5) << "an empty range gives its start";
+  // The sequence is our own, not the standard library's: replays match on every platform.
+  Random fixed(1);
+  EXPECT_EQ(fixed.Range(0, 1000), 466);
+  EXPECT_EQ(fixed.Range(0, 1000), 9);
+  EXPECT_EQ(fixed.Range(0, 1000), 793);
+}
+
+}  // namespace
+}  // namespace ct
