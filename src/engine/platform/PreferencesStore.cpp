@@ -100,8 +100,10 @@ std::string ReadStore(const std::string& text, StoreValues& values) {
   if (const auto strings = root.find("strings"); strings != root.end()) {
     if (!strings->is_object()) return "\"strings\" must be an object" + Found(*strings);
     for (const auto& [key, value] : strings->items()) {
-      if (!value.is_string()) return "\"strings\"." + Json(key).dump() + " must be a string" + Found(value);
-      if (values.contains(key)) return "key " + Json(key).dump() + " is in both \"ints\" and \"strings\"";
+      if (!value.is_string())
+        return "\"strings\"." + Json(key).dump() + " must be a string" + Found(value);
+      if (values.contains(key))
+        return "key " + Json(key).dump() + " is in both \"ints\" and \"strings\"";
       values[key] = value.get<std::string>();
     }
   }
@@ -207,7 +209,9 @@ void PreferencesStore::SetString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
 }
 
-bool PreferencesStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferencesStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void PreferencesStore::DeleteKey(std::string_view key) {
   if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
@@ -239,12 +243,15 @@ Result<void> PreferencesStore::Flush() const {
   const fs::path directory = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
   std::error_code ec;
   fs::create_directories(directory, ec);
-  if (ec) return Error{failure + "cannot create directory " + Quoted(directory) + " (" + ec.message() + ")"};
+  if (ec)
+    return Error{failure + "cannot create directory " + Quoted(directory) + " (" + ec.message() +
+                 ")"};
 
   fs::path temp = file_;
   temp += ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return Error{failure + "cannot create " + Quoted(temp) + " (" + SystemReason(errno) + ")"};
+  if (!f)
+    return Error{failure + "cannot create " + Quoted(temp) + " (" + SystemReason(errno) + ")"};
   // Each step must succeed before the next: a rename after a short write would lose the store.
   int error = 0;
   if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0 ||
@@ -271,12 +278,15 @@ Result<void> PreferencesStore::Flush() const {
 
   // The rename is durable only once the directory entry is on disk too.
   const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return Error{failure + "cannot open directory " + Quoted(directory) + " (" + SystemReason(errno) + ")"};
+  if (dir < 0)
+    return Error{failure + "cannot open directory " + Quoted(directory) + " (" +
+                 SystemReason(errno) + ")"};
   error = ::fsync(dir) == 0 ? 0 : errno;
   ::close(dir);
   // Some file systems cannot sync a directory and say so with EINVAL; nothing more can be done.
   if (error != 0 && error != EINVAL) {
-    return Error{failure + "cannot sync directory " + Quoted(directory) + " (" + SystemReason(error) + ")"};
+    return Error{failure + "cannot sync directory " + Quoted(directory) + " (" +
+                 SystemReason(error) + ")"};
   }
   return Success();
 }

@@ -40,10 +40,13 @@ class PreferencesStore {
 
   /// Opens the store kept in `file`. A missing file gives an empty store. A damaged file (not
   /// JSON, wrong shape, wrong value types) is reported as an error line on the log, moved aside
-  /// to `<file>.damaged-N` (the first N from 1 that is free) and the store starts empty.
+  /// to `<file>.damaged-N` (the first N from 1 that is free) and the store starts empty. A file
+  /// that cannot be read or moved aside is left as it is, and Flush() refuses to replace it.
   static PreferencesStore Open(std::filesystem::path file);
 
+  /// A store moves but is not copied: two copies flushing to one file would undo each other.
   PreferencesStore(PreferencesStore&&) = default;
+  /// See the move constructor.
   PreferencesStore& operator=(PreferencesStore&&) = default;
 
   /// The file this store reads from and flushes to.

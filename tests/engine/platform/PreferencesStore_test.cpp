@@ -130,7 +130,8 @@ TEST_F(PreferencesStoreTest, KeyHoldsOneKindOfValue) {
   };
   const std::vector<Case> cases = {
       {"int read as string is empty", [](PreferencesStore& s) { s.SetInt("k", 3); }, true, 3, ""},
-      {"string read as int is zero", [](PreferencesStore& s) { s.SetString("k", "12"); }, true, 0, "12"},
+      {"string read as int is zero", [](PreferencesStore& s) { s.SetString("k", "12"); }, true, 0,
+       "12"},
       {"string replaces int",
        [](PreferencesStore& s) {
          s.SetInt("k", 3);
@@ -272,7 +273,8 @@ TEST_F(PreferencesStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
     std::string damage;
   };
   const std::vector<Case> cases = {
-      {"cut short", "{\"version\":1,\n\"ints\":{\"coins\":5", "not valid JSON at line 2, column 18"},
+      {"cut short", "{\"version\":1,\n\"ints\":{\"coins\":5",
+       "not valid JSON at line 2, column 18"},
       {"empty file", "", "not valid JSON at line 1, column 1"},
       {"bytes that are not UTF-8", "{\"version\":1,\"strings\":{\"name\":\"\xff\"}}",
        "not valid JSON at line 1, column 33"},
@@ -280,8 +282,10 @@ TEST_F(PreferencesStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
       {"version missing", R"({"ints":{"coins":5}})", "\"version\" is missing"},
       {"version from elsewhere", R"({"version":"1","ints":{"coins":5}})",
        "\"version\" must be 1, found \"1\""},
-      {"unknown field", R"({"version":1,"ints":{"coins":5},"floats":{}})", "unknown field \"floats\""},
-      {"ints not an object", R"({"version":1,"ints":[5]})", "\"ints\" must be an object, found [5]"},
+      {"unknown field", R"({"version":1,"ints":{"coins":5},"floats":{}})",
+       "unknown field \"floats\""},
+      {"ints not an object", R"({"version":1,"ints":[5]})",
+       "\"ints\" must be an object, found [5]"},
       {"int holds a string", R"({"version":1,"ints":{"coins":"five"}})",
        "\"ints\".\"coins\" must be a 32-bit integer, found \"five\""},
       {"int with a fraction", R"({"version":1,"ints":{"coins":1.5}})",
@@ -345,7 +349,8 @@ TEST_F(PreferencesStoreTest, FailedFlushReportsAndKeepsValues) {
     std::string file;      // relative to the case's directory
     std::string obstacle;  // a path in the way, relative to the case's directory
     bool obstacleIsDirectory;
-    std::string reason;  // after "Could not save preferences to '<file>': "; {dir} is the case's directory
+    std::string
+        reason;  // after "Could not save preferences to '<file>': "; {dir} is the case's directory
   };
   const std::vector<Case> cases = {
       {"parent directory is a file", "saves/prefs.json", "saves", false,
