@@ -37,6 +37,7 @@ void Engine::Frame(float realSeconds) {
   float clamped = std::clamp(realSeconds, 0.0f, time_.settings_.maxFrameTime);
   time_.frameTime_ = clamped * time_.timeScale_;
   time_.gameTime_ += time_.frameTime_;
+  input_.BeginFrame(time_.frameTime_, time_.gameTime_);
   for (auto& s : systems_) s->OnFrameBegin();
 
   // 2. Starts.

@@ -10,6 +10,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Result.h"
+#include "engine/input/Input.h"
 #include "engine/scene/EngineSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneCatalog.h"
@@ -40,6 +41,9 @@ class Engine {
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
   Random& GetRandom() { return random_; }
+  /// The input of the current frame, sampled at its start from the sources added to it.
+  Input& GetInput() { return input_; }
+  const Input& GetInput() const { return input_; }
   /// The current scene; a new engine starts with an empty scene named "".
   Scene& CurrentScene() { return *scene_; }
 
@@ -90,6 +94,7 @@ class Engine {
 
   Time time_;
   Random random_;
+  Input input_;
   Scheduler scheduler_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<SceneCatalog> catalog_;

@@ -1,0 +1,114 @@
+#include "launch/CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+namespace ct {
+
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+Result<WatchedField> ParseWatchedField(std::string_view text) {
+  std::size_t colon = text.rfind(':');
+  std::size_t dot = colon == std::string_view::npos ? colon : text.find('.', colon);
+  if (colon == std::string_view::npos || colon == 0 || dot == std::string_view::npos ||
+      dot == colon + 1 || dot + 1 == text.size()) {
+    return Error{fmt::format("--field {}: expected Object:Component.field", text)};
+  }
+  return WatchedField{std::string(text.substr(0, colon)),
+                      std::string(text.substr(colon + 1, dot - colon - 1)),
+                      std::string(text.substr(dot + 1))};
+}
+
+}  // namespace
+
+std::string_view UsageText() {
+  return "usage:\n"
+         "  cubetown                      play in a window\n"
+         "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
+         "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
+         "           [--field OBJECT:Component.field]...\n"
+         "  cubetown --check-assets       validate every scene and template\n"
+         "options for every mode: --assets DIR, --prefs FILE\n";
+}
+
+Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args) {
+  LaunchOptions o;
+  bool headless = false, checkAssets = false;
+  bool sceneGiven = false, framesGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    auto value = [&]() -> Result<std::string_view> {
+      if (i + 1 >= args.size()) return Error{fmt::format("{} needs a value", a)};
+      return args[++i];
+    };
+    if (a == "--headless") {
+      headless = true;
+    } else if (a == "--check-assets") {
+      checkAssets = true;
+    } else if (a == "--help" || a == "-h") {
+      o.mode = LaunchMode::Help;
+      return o;
+    } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--assets" ||
+               a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
+               a == "--seed" || a == "--frame-time") {
+      auto v = value();
+      if (!v) return v.GetError();
+      std::string_view text = *v;
+      if (a == "--scene") {
+        o.headless.scene = std::string(text);
+        sceneGiven = true;
+      } else if (a == "--input") {
+        o.headless.inputFile = std::string(text);
+      } else if (a == "--report") {
+        o.headless.reportFile = std::string(text);
+      } else if (a == "--assets") {
+        o.assetsDir = std::string(text);
+      } else if (a == "--prefs") {
+        o.prefsFile = std::string(text);
+      } else if (a == "--watch") {
+        o.headless.watchObjects.emplace_back(text);
+      } else if (a == "--field") {
+        auto f = ParseWatchedField(text);
+        if (!f) return f.GetError();
+        o.headless.watchFields.push_back(*f);
+      } else if (a == "--frames") {
+        auto n = ParseNumber<int>(text);
+        if (!n || *n < 0) return Error{fmt::format("--frames {}: expected a whole number of frames, 0 or more", text)};
+        o.headless.frames = *n;
+        framesGiven = true;
+      } else if (a == "--seed") {
+        auto n = ParseNumber<uint64_t>(text);
+        if (!n) return Error{fmt::format("--seed {}: expected a whole number, 0 or more", text)};
+        o.headless.seed = *n;
+      } else {
+        auto s = ParseNumber<float>(text);
+        if (!s || !(*s > 0) || *s > 1) {
+          return Error{fmt::format("--frame-time {}: expected seconds above 0 and at most 1", text)};
+        }
+        o.headless.frameSeconds = *s;
+      }
+    } else {
+      return Error{fmt::format("unknown option {}", a)};
+    }
+  }
+  if (headless && checkAssets) return Error{"--headless and --check-assets cannot be combined"};
+  if (checkAssets) {
+    o.mode = LaunchMode::CheckAssets;
+  } else if (headless) {
+    if (!sceneGiven) return Error{"--headless needs --scene NAME"};
+    if (!framesGiven) return Error{"--headless needs --frames N"};
+    o.mode = LaunchMode::Headless;
+  }
+  return o;
+}
+
+}  // namespace ct

@@ -1,0 +1,57 @@
+#pragma once
+// The executable's arguments: a window (the default), a headless run, or an asset check.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace ct {
+
+/// An object's field to put in a headless report: "Object/Path:Component.field".
+struct WatchedField {
+  std::string object;
+  std::string component;
+  std::string field;
+};
+
+/// What a headless run does.
+struct HeadlessOptions {
+  std::string scene;
+  int frames = 0;
+  /// Fixed frame time in seconds.
+  float frameSeconds = 1.0f / 60.0f;
+  /// Script of timed inputs; none when empty.
+  std::filesystem::path inputFile;
+  uint64_t seed = 1;
+  /// Where the JSON report goes; standard output when empty.
+  std::filesystem::path reportFile;
+  /// Objects (by path, or by name when no path matches) whose pose the report lists.
+  std::vector<std::string> watchObjects;
+  std::vector<WatchedField> watchFields;
+};
+
+enum class LaunchMode { Window, Headless, CheckAssets, Help };
+
+/// Everything the arguments chose.
+struct LaunchOptions {
+  LaunchMode mode = LaunchMode::Window;
+  HeadlessOptions headless;
+  /// The assets folder; empty means the game's default.
+  std::filesystem::path assetsDir;
+  /// The preferences file; empty means the per-user default.
+  std::filesystem::path prefsFile;
+};
+
+/// Reads the arguments (without the program name). An unknown option, a missing or bad value,
+/// or a headless run without --scene and --frames is an error naming the option.
+Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args);
+
+/// The usage text printed by --help and after an argument error.
+std::string_view UsageText();
+
+}  // namespace ct

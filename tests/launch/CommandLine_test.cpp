@@ -1,0 +1,59 @@
+// The executable's arguments.
+
+#include <gtest/gtest.h>
+
+#include "launch/CommandLine.h"
+
+namespace ct {
+namespace {
+
+TEST(CommandLine, GoodArguments) {
+  auto r = ParseCommandLine({"--headless", "--scene", "3D Demo Scene", "--frames", "120",
+                             "--input", "walk.json", "--seed", "7", "--report", "out.json",
+                             "--watch", "Player", "--field", "Level/Player:PlayerMove.maxSpeed"});
+  ASSERT_TRUE(r.Ok()) << r.Message();
+  const LaunchOptions& o = *r;
+  EXPECT_EQ(o.mode, LaunchMode::Headless);
+  EXPECT_EQ(o.headless.scene, "3D Demo Scene");
+  EXPECT_EQ(o.headless.frames, 120);
+  EXPECT_EQ(o.headless.inputFile, "walk.json");
+  EXPECT_EQ(o.headless.seed, 7u);
+  EXPECT_EQ(o.headless.reportFile, "out.json");
+  EXPECT_FLOAT_EQ(o.headless.frameSeconds, 1.0f / 60);
+  ASSERT_EQ(o.headless.watchFields.size(), 1u);
+  EXPECT_EQ(o.headless.watchFields[0].object, "Level/Player");
+  EXPECT_EQ(o.headless.watchFields[0].component, "PlayerMove");
+  EXPECT_EQ(o.headless.watchFields[0].field, "maxSpeed");
+
+  EXPECT_EQ(ParseCommandLine({}).Value().mode, LaunchMode::Window);
+  EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
+}
+
+TEST(CommandLine, BadArgumentsNameTheOption) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--headless", "--frames", "10"}, "--headless needs --scene NAME"},
+      {{"--headless", "--scene", "MainMenu"}, "--headless needs --frames N"},
+      {{"--headless", "--scene"}, "--scene needs a value"},
+      {{"--frames", "-3"}, "--frames -3: expected a whole number of frames, 0 or more"},
+      {{"--frames", "12abc"}, "--frames 12abc: expected a whole number of frames, 0 or more"},
+      {{"--seed", "x"}, "--seed x: expected a whole number, 0 or more"},
+      {{"--frame-time", "0"}, "--frame-time 0: expected seconds above 0 and at most 1"},
+      {{"--field", "Player.speed"}, "--field Player.speed: expected Object:Component.field"},
+      {{"--field", "Player:Move."}, "--field Player:Move.: expected Object:Component.field"},
+      {{"--headless", "--check-assets"}, "--headless and --check-assets cannot be combined"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    auto r = ParseCommandLine(c.args);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Message(), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace ct
