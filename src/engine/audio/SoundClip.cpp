@@ -1,0 +1,17 @@
+#include "engine/audio/SoundClip.h"
+
+#include "engine/render/AssetPath.h"
+
+namespace ct {
+
+Result<void> FieldCodec<SoundClip>::Read(const Json& j, SoundClip& out, const FieldReadContext&) {
+  if (!j.is_string()) {
+    return Error{fmt::format("expected a sound clip path, got {}", JsonKindName(j))};
+  }
+  std::string path = j.get<std::string>();
+  if (auto r = CheckAssetPath(path); !r) return r;
+  out.path = std::move(path);
+  return Success();
+}
+
+}  // namespace ct
