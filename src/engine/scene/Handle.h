@@ -38,6 +38,8 @@ class Handle {
   SlotId Id() const { return id_; }
   void Reset() { id_ = {}; }
   bool operator==(const Handle& other) const { return id_ == other.id_; }
+  /// An order by id, so handles can key maps (the order means nothing else).
+  bool operator<(const Handle& other) const { return id_ < other.id_; }
 
  private:
   SlotId id_;

@@ -43,10 +43,10 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
   return found;
 }
 
-std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag, bool includeInactive) const {
   std::vector<SceneObject*> out;
   ForEachObject([&](SceneObject& o) {
-    if (o.ActiveInScene() && o.tag == tag) out.push_back(&o);
+    if ((includeInactive || o.ActiveInScene()) && o.tag == tag) out.push_back(&o);
   });
   return out;
 }

@@ -39,8 +39,8 @@ class Scene {
   // Look-ups. Each returns a pointer valid for the current call only.
   /// First active object with `tag`, depth first.
   SceneObject* FindWithTag(std::string_view tag) const;
-  /// All active objects with `tag`, depth first.
-  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  /// All active objects with `tag` (inactive ones too if `includeInactive`), depth first.
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
   /// First object named `name`, depth first; inactive ones only if `includeInactive`.
   SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
   /// Object by path of names from the root ("Level/Platform/Waypoint1").

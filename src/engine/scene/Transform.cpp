@@ -121,6 +121,10 @@ Transform* Transform::Find(std::string_view path) const {
   return &const_cast<SceneObject*>(at)->transform;
 }
 
+void Transform::DetachChildren() {
+  while (!owner_.Children().empty()) owner_.Children().front()->SetParent(nullptr);
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   owner_.SetParent(parent ? &parent->Object() : nullptr, keepWorldPose);
 }

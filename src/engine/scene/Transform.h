@@ -80,6 +80,8 @@ class Transform {
   Transform* Find(std::string_view path) const;
   /// Moves under `parent` (null: to the scene root), keeping the world pose unless told not to.
   void SetParent(Transform* parent, bool keepWorldPose = true);
+  /// Makes every child a root object; each keeps its world pose.
+  void DetachChildren();
 
  private:
   SceneObject& owner_;

@@ -67,6 +67,25 @@ TEST(Transform, ReparentingKeepsTheWorldPoseUnlessToldNot) {
   ExpectNear(b.transform.Position(), a.transform.TransformPoint(b.transform.LocalPosition()));
 }
 
+TEST(Transform, DetachChildrenKeepsWorldPositions) {
+  Engine engine;
+  Scene& s = engine.CurrentScene();
+  SceneObject& crate = s.CreateObject("Crate");
+  crate.transform.SetLocalPosition({0, 5, 0});
+  crate.transform.SetLocalEulerAngles({0, 45, 0});
+  SceneObject& a = s.CreateObject("A", &crate);
+  SceneObject& b = s.CreateObject("B", &crate);
+  a.transform.SetLocalPosition({1, 0, 0});
+  b.transform.SetLocalPosition({0, 0, 1});
+  Vec3 wa = a.transform.Position(), wb = b.transform.Position();
+  crate.transform.DetachChildren();
+  EXPECT_EQ(crate.transform.ChildCount(), 0u);
+  EXPECT_EQ(a.Parent(), nullptr);
+  ExpectNear(a.transform.Position(), wa);
+  ExpectNear(b.transform.Position(), wb);
+  EXPECT_EQ(s.Roots().size(), 3u);
+}
+
 TEST(Transform, ActiveInSceneFollowsAncestors) {
   Engine engine;
   Scene& s = engine.CurrentScene();
