@@ -1,0 +1,56 @@
+#include "engine/assets/Instantiate.h"
+
+#include <fmt/format.h>
+
+#include <cassert>
+
+#include "engine/assets/FileSceneCatalog.h"
+#include "engine/assets/ObjectCopy.h"
+#include "engine/core/Log.h"
+
+namespace ct {
+
+namespace {
+
+SceneObject* CopyAt(const SceneObject& original, Scene& scene, Vec3 position, Quat rotation,
+                    SceneObject* parent) {
+  assert((!parent || &parent->GetScene() == &scene) && "Instantiate: parent is in another scene");
+  Result<SceneObject*> copied = CopyObjectTree(original, scene, parent);
+  if (!copied) {
+    Log::Error(fmt::format("Cannot copy {}: {}", original.Path(), copied.Message()));
+    return nullptr;
+  }
+  SceneObject& root = *copied.Value();
+  root.transform.SetPositionAndRotation(position, rotation);
+  // Creation callbacks run here, with every field already set.
+  root.SetActive(original.ActiveSelf());
+  return &root;
+}
+
+}  // namespace
+
+SceneObject* Instantiate(Scene& scene, const Template& prototype, Vec3 position, Quat rotation,
+                         SceneObject* parent) {
+  return CopyAt(prototype.Root(), scene, position, rotation, parent);
+}
+
+SceneObject* Instantiate(Scene& scene, const TemplateRef& prototype, Vec3 position,
+                         Quat rotation, SceneObject* parent) {
+  if (prototype.Empty()) {
+    Log::Error("Cannot instantiate an empty template reference");
+    return nullptr;
+  }
+  Result<const Template*> loaded = LoadTemplate(scene.GetEngine(), prototype);
+  if (!loaded) {
+    Log::Error(loaded.Message());
+    return nullptr;
+  }
+  return Instantiate(scene, *loaded.Value(), position, rotation, parent);
+}
+
+SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                         SceneObject* parent) {
+  return CopyAt(original, original.GetScene(), position, rotation, parent);
+}
+
+}  // namespace ct
