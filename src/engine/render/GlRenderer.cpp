@@ -1,0 +1,691 @@
+// The GLES 3 drawer. Sections: shaders, set-up, textures and meshes, the frame's passes
+// (shadow map, sky, meshes, text, tints), read-back.
+//
+// Cost model: on the software rasteriser each draw call costs far more than its triangles, so
+// every mesh is drawn instanced: one call per (mesh, texture) in the opaque pass, one per run of
+// equal neighbours in the sorted transparent pass, one per mesh in the shadow pass.
+
+#include "engine/render/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/core/Log.h"
+
+namespace ct {
+
+namespace {
+
+// ---- Shaders -------------------------------------------------------------------------------
+
+constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvTransform;
+layout(location = 9) in vec4 iFlags;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+out vec4 vLight;
+out vec2 vFlags;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse-transpose of rotation x scale, without shear: divide by the squared axis scales.
+  vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
+  vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+  vColor = iColor;
+  vWorld = world.xyz;
+  vLight = uLightViewProjection * world;
+  vFlags = iFlags.xy;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+in vec4 vLight;
+in vec2 vFlags;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform float uShadowsOn;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 outColor;
+float Shadow() {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0008));
+}
+void main() {
+  // Pictures are stored top row first; texture coordinates have v going up.
+  vec4 base = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+  vec3 color = base.rgb;
+  if (vFlags.x < 0.5) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToSun), 0.0);
+    float lit = 1.0;
+    if (uShadowsOn > 0.5 && vFlags.y > 0.5 && diffuse > 0.0) lit = mix(1.0, Shadow(), uShadowStrength);
+    color = base.rgb * (uAmbient + uSunColor * diffuse * lit);
+  }
+  if (uFog.z > 0.5) {
+    float f = clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+  }
+  outColor = vec4(color, base.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A full-screen triangle from gl_VertexID, for the sky and the tints.
+constexpr const char* kScreenVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 outColor;
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
+  outColor = vec4(mix(uHorizon, uTop, t), 1.0);
+}
+)";
+
+constexpr const char* kTintFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vNdc;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() { outColor = uColor; }
+)";
+
+constexpr const char* kTextVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kTextFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uFont;
+out vec4 outColor;
+void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r); }
+)";
+
+constexpr int kInstanceFloats = 28;
+constexpr int kTextVertexFloats = 9;
+
+Result<GLuint> Compile(GLenum kind, const char* source, std::string_view name) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
+    return Error{fmt::format("shader {} does not compile: {}", name, log)};
+  }
+  return shader;
+}
+
+Result<GLuint> Link(const char* vertex, const char* fragment, std::string_view name) {
+  auto vs = Compile(GL_VERTEX_SHADER, vertex, name);
+  if (!vs) return vs.GetError();
+  auto fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+  if (!fs) {
+    glDeleteShader(*vs);
+    return fs.GetError();
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, *vs);
+  glAttachShader(program, *fs);
+  glLinkProgram(program);
+  glDeleteShader(*vs);
+  glDeleteShader(*fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glDeleteProgram(program);
+    return Error{fmt::format("shader {} does not link: {}", name, log)};
+  }
+  return program;
+}
+
+GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void SetMatrix(GLuint program, const char* name, const Mat4& m) {
+  glUniformMatrix4fv(Uniform(program, name), 1, GL_FALSE, &m[0][0]);
+}
+
+}  // namespace
+
+// ---- Set-up --------------------------------------------------------------------------------
+
+struct GlRenderer::Programs {
+  GLuint mesh = 0, shadow = 0, sky = 0, tint = 0, text = 0;
+  ~Programs() {
+    for (GLuint p : {mesh, shadow, sky, tint, text}) {
+      if (p) glDeleteProgram(p);
+    }
+  }
+};
+
+struct GlRenderer::GpuMesh {
+  GLuint vao = 0, vertices = 0, indices = 0;
+  GLsizei indexCount = 0;
+  ~GpuMesh() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vertices);
+    glDeleteBuffers(1, &indices);
+  }
+};
+
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path assetRoot, int shadowMapSize) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer());
+  r->assetRoot_ = std::move(assetRoot);
+  r->shadowMapSize_ = shadowMapSize;
+  r->programs_ = std::make_unique<Programs>();
+  struct Source {
+    GLuint* out;
+    const char *vertex, *fragment, *name;
+  };
+  Programs& p = *r->programs_;
+  for (const Source& s : {Source{&p.mesh, kMeshVertex, kMeshFragment, "mesh"},
+                          Source{&p.shadow, kShadowVertex, kShadowFragment, "shadow"},
+                          Source{&p.sky, kScreenVertex, kSkyFragment, "sky"},
+                          Source{&p.tint, kScreenVertex, kTintFragment, "tint"},
+                          Source{&p.text, kTextVertex, kTextFragment, "text"}}) {
+    auto program = Link(s.vertex, s.fragment, s.name);
+    if (!program) return program.GetError();
+    *s.out = *program;
+  }
+  glUseProgram(p.mesh);
+  glUniform1i(Uniform(p.mesh, "uTexture"), 0);
+  glUniform1i(Uniform(p.mesh, "uShadowMap"), 1);
+  glUseProgram(p.text);
+  glUniform1i(Uniform(p.text, "uFont"), 0);
+  glUseProgram(0);
+
+  // Texture 0: plain white, for materials without a picture.
+  GLuint white = 0;
+  glGenTextures(1, &white);
+  glBindTexture(GL_TEXTURE_2D, white);
+  const uint8_t pixel[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  r->textures_.push_back({white, 1, 1});
+
+  glGenBuffers(1, &r->instanceBuffer_);
+  glGenBuffers(1, &r->textBuffer_);
+  glGenVertexArrays(1, &r->emptyVao_);
+  glGenVertexArrays(1, &r->textVao_);
+  glBindVertexArray(r->textVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->textBuffer_);
+  const GLsizei stride = kTextVertexFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+
+  // The sun's shadow map: a depth texture compared in the shader (2×2 filtered by the sampler).
+  glGenTextures(1, &r->shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, r->shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &r->shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, r->shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r->shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    return Error{fmt::format("the shadow map framebuffer is incomplete (0x{:x})", status)};
+  }
+  return r;
+}
+
+GlRenderer::~GlRenderer() {
+  meshes_.clear();
+  for (const GpuTexture& t : textures_) glDeleteTextures(1, &t.name);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &textBuffer_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &textVao_);
+  glDeleteFramebuffers(1, &shadowFramebuffer_);
+  glDeleteTextures(1, &shadowTexture_);
+}
+
+// ---- Textures and meshes -------------------------------------------------------------------
+
+uint32_t GlRenderer::TextureIndex(const std::string& path) {
+  if (path.empty()) return 0;
+  if (auto it = textureByPath_.find(path); it != textureByPath_.end()) return it->second;
+  uint32_t index = 0;
+  Result<Image> image = LoadImageFile(assetRoot_ / path);
+  if (!image) {
+    Log::Error(fmt::format("Texture \"{}\" cannot be loaded: {}", path, image.Message()));
+  } else {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    textures_.push_back({name, image->width, image->height});
+    index = uint32_t(textures_.size() - 1);
+  }
+  // A picture that failed is remembered as white, so its error is written once.
+  textureByPath_[path] = index;
+  return index;
+}
+
+GpuTexture GlRenderer::Texture(uint32_t index) const {
+  return index < textures_.size() ? textures_[index] : GpuTexture{};
+}
+
+void GlRenderer::SetFont(const FontAtlas& font) {
+  if (!fontTexture_) glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasSize(), font.AtlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               font.Alpha().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData* mesh) {
+  auto& slot = meshes_[mesh];
+  if (slot) return *slot;
+  slot = std::make_unique<GpuMesh>();
+  GpuMesh& g = *slot;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vertices);
+  glGenBuffers(1, &g.indices);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)), mesh->vertices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+               GL_STATIC_DRAW);
+  g.indexCount = GLsizei(mesh->indices.size());
+  for (GLuint a = 3; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return g;
+}
+
+void GlRenderer::BindInstances(GpuMesh& mesh, std::size_t firstInstance) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  const std::size_t base = firstInstance * kInstanceFloats * sizeof(float);
+  for (GLuint a = 3; a <= 9; ++a) {
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + (a - 3) * 4 * sizeof(float)));
+  }
+}
+
+// ---- The frame -----------------------------------------------------------------------------
+
+void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
+  stats = {};
+  glViewport(0, 0, frame.width, frame.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
+  glClearDepthf(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!frame.haveCamera) return;
+
+  // Instances in drawing order: opaque sorted by (shadow casting, mesh, texture) so equal ones
+  // sit together; transparent farthest first.
+  order_.resize(frame.meshes.size());
+  std::iota(order_.begin(), order_.end(), 0u);
+  auto split = std::partition(order_.begin(), order_.end(),
+                              [&](uint32_t i) { return !frame.meshes[i].transparent; });
+  std::sort(order_.begin(), split, [&](uint32_t a, uint32_t b) {
+    const MeshDraw &x = frame.meshes[a], &y = frame.meshes[b];
+    if (x.castShadows != y.castShadows) return x.castShadows;
+    if (x.mesh != y.mesh) return std::less<>()(x.mesh, y.mesh);
+    return x.texture < y.texture;
+  });
+  auto distance2 = [&](uint32_t i) {
+    Vec3 d = Vec3(frame.meshes[i].world[3]) - frame.cameraPosition;
+    return glm::dot(d, d);
+  };
+  std::stable_sort(split, order_.end(), [&](uint32_t a, uint32_t b) { return distance2(a) > distance2(b); });
+
+  instanceData_.resize(order_.size() * kInstanceFloats);
+  opaque_.clear();
+  transparent_.clear();
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    const MeshDraw& m = frame.meshes[order_[k]];
+    float* out = &instanceData_[k * kInstanceFloats];
+    std::copy(&m.world[0][0], &m.world[0][0] + 16, out);
+    out[16] = m.color.r;
+    out[17] = m.color.g;
+    out[18] = m.color.b;
+    out[19] = m.color.a;
+    std::copy(&m.uvTransform[0], &m.uvTransform[0] + 4, out + 20);
+    out[24] = m.unlit ? 1.0f : 0.0f;
+    out[25] = m.receiveShadows ? 1.0f : 0.0f;
+    out[26] = out[27] = 0;
+    auto& batches = m.transparent ? transparent_ : opaque_;
+    bool caster = m.castShadows && !m.transparent;
+    if (!batches.empty() && batches.back().mesh == m.mesh && batches.back().texture == m.texture &&
+        batches.back().castShadows == caster) {
+      batches.back().count++;
+    } else {
+      batches.push_back({m.mesh, m.texture, k, 1, caster});
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  std::size_t bytes = instanceData_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData_.data());
+
+  // The sun's view: an orthographic box around the part of the view that shadows reach,
+  // moved in whole shadow-map texels so shadow edges do not crawl as the camera moves.
+  Mat4 lightViewProjection(1);
+  bool shadows = frame.haveSun && frame.sunShadows && frame.shadowStrength > 0;
+  if (shadows) {
+    float radius = std::max(frame.shadowDistance * 0.5f, 1.0f);
+    Vec3 centre = frame.cameraPosition + frame.cameraForward * radius;
+    Vec3 dir = glm::normalize(frame.sunDirection);
+    Vec3 up = std::abs(dir.y) > 0.99f ? kWorldForward : kWorldUp;
+    Mat4 view = glm::lookAt(centre - dir * (radius * 3), centre, up);
+    float texel = 2 * radius / float(shadowMapSize_);
+    Vec4 c = view * Vec4(centre, 1);
+    Vec2 snapped{std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel};
+    view = glm::translate(Mat4(1), Vec3(snapped.x - c.x, snapped.y - c.y, 0)) * view;
+    Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 6);
+    lightViewProjection = projection * view;
+    DrawShadowMap(frame, lightViewProjection, stats);
+  }
+
+  glViewport(0, 0, frame.width, frame.height);
+  if (frame.skyGradient) DrawSky(frame, stats);
+  DrawMeshes(frame, lightViewProjection, shadows, stats);
+  DrawTexts(frame, stats);
+  DrawTints(frame, stats);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawShadowMap(const RenderFrame&, const Mat4& lightViewProjection, RenderStats& stats) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, shadowMapSize_, shadowMapSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  // Drawing back faces into the map keeps lit faces from shadowing themselves.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glFrontFace(GL_CW);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(programs_->shadow);
+  SetMatrix(programs_->shadow, "uLightViewProjection", lightViewProjection);
+  // Casters are sorted by mesh first, so one call covers a mesh whatever its textures.
+  for (std::size_t b = 0; b < opaque_.size();) {
+    if (!opaque_[b].castShadows) {
+      ++b;
+      continue;
+    }
+    std::size_t first = opaque_[b].first, count = 0;
+    const MeshData* mesh = opaque_[b].mesh;
+    while (b < opaque_.size() && opaque_[b].castShadows && opaque_[b].mesh == mesh) count += opaque_[b++].count;
+    GpuMesh& g = MeshFor(mesh);
+    BindInstances(g, first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    stats.drawCalls++;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawSky(const RenderFrame& frame, RenderStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(programs_->sky);
+  SetMatrix(programs_->sky, "uInverseViewProjection", glm::inverse(frame.projection * frame.view));
+  glUniform3f(Uniform(programs_->sky, "uTop"), frame.sky.r, frame.sky.g, frame.sky.b);
+  glUniform3f(Uniform(programs_->sky, "uHorizon"), frame.horizon.r, frame.horizon.g, frame.horizon.b);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats.drawCalls++;
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProjection, bool shadows,
+                            RenderStats& stats) {
+  GLuint p = programs_->mesh;
+  glUseProgram(p);
+  SetMatrix(p, "uViewProjection", frame.projection * frame.view);
+  SetMatrix(p, "uLightViewProjection", lightViewProjection);
+  Vec3 toSun = frame.haveSun ? -glm::normalize(frame.sunDirection) : Vec3(0, 1, 0);
+  Color sun = frame.haveSun ? frame.sunColor : Color{0, 0, 0, 1};
+  glUniform3f(Uniform(p, "uToSun"), toSun.x, toSun.y, toSun.z);
+  glUniform3f(Uniform(p, "uSunColor"), sun.r, sun.g, sun.b);
+  glUniform3f(Uniform(p, "uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+  glUniform1f(Uniform(p, "uShadowStrength"), std::clamp(frame.shadowStrength, 0.0f, 1.0f));
+  glUniform1f(Uniform(p, "uShadowsOn"), shadows ? 1.0f : 0.0f);
+  glUniform3f(Uniform(p, "uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y,
+              frame.cameraPosition.z);
+  glUniform3f(Uniform(p, "uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+  float span = std::max(frame.fogEnd - frame.fogStart, 1e-3f);
+  glUniform3f(Uniform(p, "uFog"), frame.fogStart, 1.0f / span, frame.fog ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind outwards in our left-handed world; the mirrored view makes that clockwise.
+  glFrontFace(GL_CW);
+  auto draw = [&](const Batch& b) {
+    GpuMesh& g = MeshFor(b.mesh);
+    BindInstances(g, b.first);
+    glBindTexture(GL_TEXTURE_2D, Texture(b.texture).name);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    stats.drawCalls++;
+    stats.instances += int(b.count);
+    stats.triangles += int64_t(g.indexCount / 3) * int64_t(b.count);
+  };
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const Batch& b : opaque_) draw(b);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Batch& b : transparent_) draw(b);
+  glDepthMask(GL_TRUE);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawTexts(const RenderFrame& frame, RenderStats& stats) {
+  if (frame.texts.empty() || !fontTexture_) return;
+  std::vector<float> v;
+  for (const TextDraw& t : frame.texts) {
+    for (const GlyphQuad& g : t.glyphs) {
+      Vec3 corners[4] = {Vec3(t.world * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(t.world * Vec4(g.max.x, g.min.y, 0, 1)),
+                         Vec3(t.world * Vec4(g.max.x, g.max.y, 0, 1)), Vec3(t.world * Vec4(g.min.x, g.max.y, 0, 1))};
+      Vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
+      for (int k : {0, 1, 2, 0, 2, 3}) {
+        v.insert(v.end(), {corners[k].x, corners[k].y, corners[k].z, uvs[k].x, uvs[k].y, t.color.r, t.color.g,
+                           t.color.b, t.color.a});
+      }
+    }
+  }
+  if (v.empty()) return;
+  glUseProgram(programs_->text);
+  SetMatrix(programs_->text, "uViewProjection", frame.projection * frame.view);
+  glBindVertexArray(textVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / kTextVertexFloats));
+  stats.drawCalls++;
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawTints(const RenderFrame& frame, RenderStats& stats) {
+  if (frame.tints.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(programs_->tint);
+  glBindVertexArray(emptyVao_);
+  for (const Color& c : frame.tints) {
+    glUniform4f(Uniform(programs_->tint, "uColor"), c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls++;
+  }
+}
+
+// ---- Read-back -----------------------------------------------------------------------------
+
+Image GlRenderer::ReadPixels(int width, int height) const {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  // GL's rows start at the bottom.
+  const std::size_t row = std::size_t(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = &image.rgba[std::size_t(y) * row];
+    uint8_t* b = &image.rgba[std::size_t(height - 1 - y) * row];
+    std::copy(a, a + row, tmp.begin());
+    std::copy(b, b + row, a);
+    std::copy(tmp.begin(), tmp.end(), b);
+  }
+  // The picture is opaque whatever the blending left in the alpha channel.
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+}  // namespace ct

@@ -1,0 +1,98 @@
+#pragma once
+// The OpenGL ES 3.0 drawer behind the RenderSystem: shaders, meshes on the GPU, textures, the
+// sun's shadow map, and the passes of a frame. Used only inside engine/render; needs a current
+// GL context for its whole life.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderFrame.h"
+
+namespace ct {
+
+/// Counts of the last frame drawn.
+struct RenderStats {
+  /// GL draw calls, every pass.
+  int drawCalls = 0;
+  /// Mesh instances drawn in the main pass.
+  int instances = 0;
+  /// Triangles drawn in the main pass.
+  int64_t triangles = 0;
+};
+
+/// A loaded texture as the UI needs it.
+struct GpuTexture {
+  /// The GL texture name; 0 when none.
+  uint32_t name = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class GlRenderer {
+ public:
+  /// Compiles the shaders and makes the fixed buffers; fails with the GL log on a bad shader.
+  static Result<std::unique_ptr<GlRenderer>> Create(std::filesystem::path assetRoot, int shadowMapSize);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// The number of the texture at `path` under assets/, loading it on first use; a picture
+  /// that cannot be read is reported once and draws white (number 0).
+  uint32_t TextureIndex(const std::string& path);
+  /// What the number stands for.
+  GpuTexture Texture(uint32_t index) const;
+  /// Uploads the font atlas that text quads refer to.
+  void SetFont(const FontAtlas& font);
+
+  /// Draws `frame` into the current framebuffer.
+  void Draw(const RenderFrame& frame, RenderStats& stats);
+  /// The current framebuffer's picture, rows from the top.
+  Image ReadPixels(int width, int height) const;
+
+ private:
+  GlRenderer() = default;
+  struct GpuMesh;
+  struct Programs;
+  GpuMesh& MeshFor(const MeshData* mesh);
+  void DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection, RenderStats& stats);
+  void DrawSky(const RenderFrame& frame, RenderStats& stats);
+  void DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProjection, bool shadows, RenderStats& stats);
+  void DrawTexts(const RenderFrame& frame, RenderStats& stats);
+  void DrawTints(const RenderFrame& frame, RenderStats& stats);
+  void BindInstances(GpuMesh& mesh, std::size_t firstInstance);
+
+  std::filesystem::path assetRoot_;
+  std::unique_ptr<Programs> programs_;
+  std::map<const MeshData*, std::unique_ptr<GpuMesh>> meshes_;
+  std::vector<GpuTexture> textures_;  // [0] is plain white
+  std::map<std::string, uint32_t> textureByPath_;
+  uint32_t fontTexture_ = 0;
+  uint32_t instanceBuffer_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  uint32_t textBuffer_ = 0;
+  uint32_t textVao_ = 0;
+  uint32_t emptyVao_ = 0;
+  uint32_t shadowFramebuffer_ = 0;
+  uint32_t shadowTexture_ = 0;
+  int shadowMapSize_ = 2048;
+  // Order of this frame's mesh instances in the instance buffer: opaque groups, then
+  // transparent runs, farthest first.
+  struct Batch {
+    const MeshData* mesh;
+    uint32_t texture;
+    std::size_t first, count;
+    bool castShadows;
+  };
+  std::vector<Batch> opaque_, transparent_;
+  std::vector<float> instanceData_;
+  std::vector<uint32_t> order_;
+};
+
+}  // namespace ct

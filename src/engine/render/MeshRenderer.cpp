@@ -1,0 +1,25 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/MeshData.h"
+#include "engine/scene/SceneObject.h"
+
+namespace ct {
+
+void MeshRenderer::Describe(ComponentTypeBuilder<MeshRenderer>& t) {
+  t.Name("MeshRenderer");
+  t.Field("mesh", &MeshRenderer::mesh);
+  t.Field<Material>("material", &MeshRenderer::material);
+  t.Field("castShadows", &MeshRenderer::castShadows);
+  t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+Bounds MeshRenderer::MeshBounds() const {
+  const MeshData* data = FindBuiltinMesh(mesh);
+  return data ? data->bounds : Bounds{};
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+  return MeshBounds().Transformed(GetTransform().LocalToWorldMatrix());
+}
+
+}  // namespace ct

@@ -1,0 +1,121 @@
+#pragma once
+// The drawing system: each frame it gathers the scene's cameras, lights, mesh renderers, 3D text
+// and tints, and draws them with OpenGL ES 3 on the current context, or (headless) only keeps
+// the screen size.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Result.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureRef.h"
+#include "engine/scene/EngineSystem.h"
+
+namespace ct {
+
+class Engine;
+class SceneObject;
+class GlRenderer;
+class FontAtlas;
+struct RenderFrame;
+
+/// Settings a RenderSystem is made with.
+struct RenderSettings {
+  /// Folder that texture and font paths are relative to.
+  std::filesystem::path assetRoot = "assets";
+  /// Screen size in pixels until the window says otherwise.
+  int width = 1280;
+  int height = 720;
+  /// Draw with OpenGL ES 3 on the GL context current when the system is made (and for its
+  /// whole life). Off: headless, no GL call at all.
+  bool useGpu = false;
+  /// Side of the sun's shadow map in texels.
+  int shadowMapSize = 2048;
+  /// Font of 3D text, under assetRoot.
+  std::string fontPath = "fonts/DejaVuSans-Bold.ttf";
+};
+
+/// A pose to draw an object at instead of its transform's (world axes).
+struct DrawnPose {
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+};
+
+/// Given an object, the pose to draw it at (an interpolated rigid body), or nothing to draw it
+/// where its transform is. Its children are drawn relative to the pose given.
+using DrawnPoseFunction = std::function<std::optional<DrawnPose>(const SceneObject&)>;
+
+/// Counts of the last frame.
+struct RenderCounters {
+  /// GL draw calls of every pass (0 when headless).
+  int drawCalls = 0;
+  /// Mesh instances drawn.
+  int instances = 0;
+  /// Triangles drawn.
+  int64_t triangles = 0;
+  /// Renderers that were drawn (or would have been, headless).
+  int visibleRenderers = 0;
+};
+
+/// A texture as the UI's drawer needs it.
+struct UiTexture {
+  /// An opaque number for the UI's drawer (a GL texture name); 0 when none.
+  uint64_t id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// The engine's drawing. Owned by the Engine.
+class RenderSystem final : public EngineSystem {
+ public:
+  /// Makes the system. With useGpu, compiling the shaders may fail: then it logs the error and
+  /// runs headless.
+  RenderSystem(Engine& engine, RenderSettings settings);
+  ~RenderSystem() override;
+
+  /// The engine's render system, or null when it has none.
+  static RenderSystem* Of(const Engine& engine);
+
+  /// Whether it draws with the GPU.
+  bool UsesGpu() const { return gl_ != nullptr; }
+  /// Screen size in pixels.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  /// The window changed size (pixels of the drawable area).
+  void SetScreenSize(int width, int height);
+  /// Chooses how objects' drawn poses are found (interpolated rigid bodies); empty: transforms.
+  void SetDrawnPoseFunction(DrawnPoseFunction function) { drawnPose_ = std::move(function); }
+
+  /// Counts of the last frame drawn.
+  const RenderCounters& Counters() const { return counters_; }
+  /// The picture now in the framebuffer (call after the frame, before the window shows it).
+  /// Fails when headless.
+  Result<Image> ReadPixels() const;
+  /// A texture for the UI, loaded on first use; { } when headless or unreadable.
+  UiTexture TextureForUi(const TextureRef& texture);
+
+  void OnDraw() override;
+
+ private:
+  void Gather(RenderFrame& frame);
+  const FontAtlas* Font();
+
+  Engine& engine_;  // the owner
+  RenderSettings settings_;
+  int width_, height_;
+  std::unique_ptr<GlRenderer> gl_;
+  std::unique_ptr<FontAtlas> font_;
+  bool fontFailed_ = false;
+  DrawnPoseFunction drawnPose_;
+  RenderCounters counters_;
+  std::unique_ptr<RenderFrame> frame_;  // reused every frame
+};
+
+/// Screen width and height in pixels: the render system's, or 1280 × 720 without one.
+Vec2 ScreenSize(const Engine& engine);
+
+}  // namespace ct
