@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent, and the conversions
 // between its local axes and the world's.
 
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -30,7 +31,11 @@ class Transform {
   Vec3 LocalScale() const { return localScale_; }
   Vec3 LocalEulerAngles() const;
   void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat r) { localRotation_ = glm::normalize(r); }
+  /// Keeps a rotation that is already of unit length exactly as given (so a saved pose reads
+  /// back bit for bit); normalises any other.
+  void SetLocalRotation(Quat r) {
+    localRotation_ = std::abs(glm::dot(r, r) - 1.0f) > 2e-5f ? glm::normalize(r) : r;
+  }
   void SetLocalScale(Vec3 s) { localScale_ = s; }
   void SetLocalEulerAngles(Vec3 degrees);
 
