@@ -43,7 +43,7 @@ class FileScope final : public AssetReadContext {
   Result<void> AddId(const std::string& id, SceneObject& object) {
     auto [it, added] = ids_.emplace(id, &object);
     if (!added) {
-      return Error{fmt::format("id \"{}\" is already used by {}", id, it->second->Path())};
+      return Error{fmt::format("\"{}\" is already the id of {}", id, it->second->Path())};
     }
     return Success();
   }
@@ -141,18 +141,15 @@ class FileBuilder {
     for (const Pending& p : pending_) {
       const ComponentType& type = p.component->Type();
       for (const auto& [key, value] : p.fields->items()) {
+        // Names were checked in the first pass.
         const FieldInfo* field = type.FindField(key);
-        if (!field && key == "enabled") {
+        if (!field) {
           if (!value.is_boolean()) {
             return FailAt(p.component->Object(), fmt::format("{}.enabled: expected a bool, got {}",
                                                              type.Name(), JsonKindName(value)));
           }
           p.component->enabled = value.get<bool>();
           continue;
-        }
-        if (!field) {
-          return FailAt(p.component->Object(),
-                        fmt::format("{}: unknown field \"{}\"", type.Name(), key));
         }
         if (auto r = field->read(*p.component, value, scope_); !r) {
           return FailAt(p.component->Object(),
@@ -168,6 +165,19 @@ class FileBuilder {
     Component* component;
     const Json* fields;
   };
+
+  // Field names are checked at once, so that errors come in the order of the file as far as
+  // they can; values wait for the second pass.
+  Result<void> QueueFields(SceneObject& o, Component& c, const Json& fields) {
+    const ComponentType& type = c.Type();
+    for (const auto& [key, value] : fields.items()) {
+      if (!type.FindField(key) && key != "enabled") {
+        return FailAt(o, fmt::format("{}: unknown field \"{}\"", type.Name(), key));
+      }
+    }
+    pending_.push_back({&c, &fields});
+    return Success();
+  }
 
   Error Fail(std::string_view where, std::string_view what) const {
     return Error{fmt::format("{}: {}: {}", scope_.File(), where, what)};
@@ -274,7 +284,7 @@ class FileBuilder {
                                      JsonKindName(fields)));
       }
       Component& c = AddListedComponent(o, *type, claimed);
-      pending_.push_back({&c, &fields});
+      if (auto r = QueueFields(o, c, fields); !r) return r;
     }
     return Success();
   }
@@ -385,8 +395,7 @@ class FileBuilder {
       return FailAt(target, fmt::format("{}: expected an object of field values, got {}", typeName,
                                         JsonKindName(fields)));
     }
-    pending_.push_back({component, &fields});
-    return Success();
+    return QueueFields(target, *component, fields);
   }
 
   AssetLibrary& library_;

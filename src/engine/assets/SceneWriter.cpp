@@ -115,6 +115,35 @@ void AppendPretty(const OrderedJson& v, std::size_t column, std::size_t indent, 
   }
 }
 
+// Euler angles read best. Of the angles that give back exactly this rotation, the ones with the
+// fewest decimals are written (whole degrees first, -180..180 before 0..360); the quaternion
+// [x, y, z, w] when none does.
+OrderedJson RotationValue(Quat q) {
+  const Vec3 e = RotationToEuler(q);
+  Vec3 wrapped[2];
+  for (int i = 0; i < 3; ++i) {
+    wrapped[0][i] = e[i] > 180 ? e[i] - 360 : e[i];
+    wrapped[1][i] = e[i];
+  }
+  auto exact = [&](Vec3 c) { return EulerToRotation(c) == q; };
+  auto text = [](Vec3 c) {
+    c += Vec3(0.0f);  // no "-0"
+    return OrderedJson::array({c.x, c.y, c.z});
+  };
+  for (int digits = 0; digits <= 5; ++digits) {
+    const float scale = std::pow(10.0f, float(digits));
+    for (int combo = 0; combo < 8; ++combo) {
+      Vec3 c;
+      for (int i = 0; i < 3; ++i) c[i] = std::round(wrapped[(combo >> i) & 1][i] * scale) / scale;
+      if (exact(c)) return text(c);
+    }
+  }
+  for (const Vec3& c : wrapped) {
+    if (exact(c)) return text(c);
+  }
+  return OrderedJson::array({q.x, q.y, q.z, q.w});
+}
+
 /// Decides how each referenced object is named, then writes the scene.
 class SceneTextWriter {
  public:
@@ -216,7 +245,7 @@ class SceneTextWriter {
     const Transform& t = o.transform;
     if (t.LocalPosition() != Vec3(0)) j["position"] = FieldCodec<Vec3>::Write(t.LocalPosition(), none);
     if (t.LocalRotation() != IdentityRotation()) {
-      j["rotation"] = FieldCodec<Quat>::Write(t.LocalRotation(), none);
+      j["rotation"] = RotationValue(t.LocalRotation());
     }
     if (t.LocalScale() != Vec3(1)) j["scale"] = FieldCodec<Vec3>::Write(t.LocalScale(), none);
 

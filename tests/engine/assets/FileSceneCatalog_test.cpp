@@ -1,0 +1,183 @@
+// The file catalog in an engine: loads by name and by build index, failed loads that change
+// nothing, paths kept inside assets/, and the check of every asset file.
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/CheckAssets.h"
+#include "engine/assets/FileSceneCatalog.h"
+#include "engine/core/Log.h"
+#include "support/AssetTestComponents.h"
+#include "support/AssetTestFiles.h"
+#include "support/EngineFixture.h"
+#include "support/Tracer.h"
+
+namespace ct::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const AssetFiles kGame = {
+    {"scenes/build.json", R"({"scenes": ["Menu", "Level", "Broken"]})"},
+    {"scenes/Menu.json", R"({"objects": [{"name": "MenuRoot", "components": [{"Tracer": {}}],
+      "children": [{"name": "Button", "components": [{"Tracer": {}}]}]}]})"},
+    {"scenes/Level.json", R"({"objects": [{"name": "LevelRoot", "components": [{"Tracer": {}}]}]})"},
+    // Whole objects with components come before the fault at the end.
+    {"scenes/Broken.json", R"({"objects": [{"name": "Early", "components": [{"Tracer": {}}]},
+      {"name": "Late", "components": [{"Tracer": {"label": 5}}]}]})"},
+};
+
+std::unique_ptr<Engine> MakeEngine(const AssetFolder& folder) {
+  RegisterAssetTestComponents();
+  ComponentRegistry::Global().Register<Tracer>();
+  auto engine = std::make_unique<Engine>();
+  auto catalog = FileSceneCatalog::Open(folder.Assets());
+  EXPECT_TRUE(catalog.Ok()) << catalog.Message();
+  engine->SetCatalog(std::move(catalog.Value()));
+  return engine;
+}
+
+TEST(FileSceneCatalog, AFailedLoadLeavesTheCurrentSceneAndItsObjectsAlone) {
+  struct Case {
+    const char* name;
+    std::function<Result<void>(Engine&)> load;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"at once", [](Engine& e) { return e.LoadSceneNow("Broken"); },
+       "scenes/Broken.json: Late: Tracer.label: expected a string, got an integer"},
+      {"at the end of the frame",
+       [](Engine& e) -> Result<void> {
+         e.LoadScene("Broken");
+         e.Frame(kFrame);
+         return Success();
+       },
+       "scenes/Broken.json: Late: Tracer.label: expected a string, got an integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AssetFolder folder(kGame);
+    auto engine = MakeEngine(folder);
+    ASSERT_TRUE(engine->LoadSceneNow("Menu").Ok());
+    Handle<SceneObject> root(engine->CurrentScene().FindByPath("MenuRoot"));
+    Handle<SceneObject> button(engine->CurrentScene().FindByPath("MenuRoot/Button"));
+    engine->Frame(kFrame);
+
+    Trace trace;
+    TraceScope scope(trace);
+    LogCapture log;
+    Result<void> r = c.load(*engine);
+    if (!r.Ok()) {
+      EXPECT_EQ(r.Message(), c.error);
+    } else {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+    }
+    EXPECT_EQ(engine->CurrentScene().Name(), "Menu");
+    EXPECT_TRUE(root);
+    EXPECT_TRUE(button);
+    EXPECT_EQ(button->Parent(), root.Get());
+    for (const std::string& line : trace) {
+      EXPECT_EQ(line.find("OnRemove"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Early"), std::string::npos) << "the broken scene ran: " << line;
+    }
+  }
+}
+
+TEST(FileSceneCatalog, LoadsByNameAndByBuildIndex) {
+  AssetFolder folder(kGame);
+  auto engine = MakeEngine(folder);
+  EXPECT_EQ(engine->Catalog()->BuildList(), (std::vector<std::string>{"Menu", "Level", "Broken"}));
+  ASSERT_TRUE(engine->LoadSceneNow("Menu").Ok());
+  struct Case {
+    const char* name;
+    std::function<void(Engine&)> request;
+    std::string scene;
+    int index;
+    const char* object;
+  };
+  const Case cases[] = {
+      {"by index", [](Engine& e) { e.LoadScene(1); }, "Level", 1, "LevelRoot"},
+      {"by name", [](Engine& e) { e.LoadScene("Menu"); }, "Menu", 0, "MenuRoot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.request(*engine);
+    engine->Frame(kFrame);
+    EXPECT_EQ(engine->CurrentScene().Name(), c.scene);
+    EXPECT_EQ(engine->CurrentScene().BuildIndex(), c.index);
+    ASSERT_NE(engine->CurrentScene().FindByPath(c.object), nullptr);
+    EXPECT_TRUE(engine->CurrentScene().IsLive());
+  }
+}
+
+TEST(AssetPaths, PathsMustStayInsideTheAssetsFolder) {
+  AssetFolder folder(AssetFiles{{"templates/Gem.json", "{}"}});
+  fs::create_directories(folder.Outside() / "elsewhere");
+  fs::create_directory_symlink(folder.Outside() / "elsewhere", folder.Assets() / "templates/link");
+  const fs::path gem = fs::weakly_canonical(folder.Assets() / "templates/Gem.json");
+  struct Case {
+    const char* path;
+    std::string error;  // empty: resolves to the gem
+  };
+  const Case cases[] = {
+      {"templates/Gem.json", ""},
+      {"templates/../templates/./Gem.json", ""},
+      {"../outside.json", "path \"../outside.json\" leaves assets/"},
+      {"templates/../../outside.json", "path \"templates/../../outside.json\" leaves assets/"},
+      {"templates/link/x.json", "path \"templates/link/x.json\" leaves assets/"},
+      {"/etc/hosts", "path \"/etc/hosts\" must be relative to assets/"},
+      {"C:/game/x.json", "path \"C:/game/x.json\" must be relative to assets/"},
+      {"", "empty path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Result<fs::path> r = ResolveAssetPath(folder.Assets(), c.path);
+    if (c.error.empty()) {
+      ASSERT_TRUE(r.Ok()) << r.Message();
+      EXPECT_EQ(r.Value(), gem);
+    } else {
+      ASSERT_FALSE(r.Ok());
+      EXPECT_EQ(r.Message(), c.error);
+    }
+  }
+}
+
+TEST(CheckAllAssets, ReportsTheFirstErrorOfEveryBrokenFile) {
+  RegisterAssetTestComponents();
+  AssetFolder folder({
+      {"scenes/build.json", R"({"scenes": ["Good", "Typo", "Gone"]})"},
+      {"scenes/Good.json", R"({"objects": [{"template": "templates/Fine.json"}]})"},
+      {"scenes/Typo.json", R"({"objects": [{"name": "A", "components": [{"AssetProbe": {"sped": 1}}]},
+        {"name": "B", "components": [{"Nope": {}}]}]})"},
+      {"templates/Fine.json", R"({"name": "Fine"})"},
+      {"templates/props/Cracked.json", R"({"name": "Cracked",)"},
+  });
+  std::vector<std::string> errors;
+  Result<void> r = CheckAllAssets(folder.Assets(), errors);
+  ASSERT_FALSE(r.Ok());
+  EXPECT_EQ(r.Message(), "3 asset files failed the check in " + folder.Assets().string());
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "scenes/Typo.json: A: AssetProbe: unknown field \"sped\"",
+                        "scenes/Gone.json: file not found",
+                        "templates/props/Cracked.json: malformed JSON at line 1, column 20: "
+                        "syntax error while parsing object key - unexpected end of input; "
+                        "expected string literal",
+                    }));
+}
+
+TEST(CheckAllAssets, PassesSoundFiles) {
+  RegisterAssetTestComponents();
+  std::vector<std::string> errors;
+  Result<void> r = CheckAllAssets(fs::path(CUBETOWN_SOURCE_DIR) / "tests/fixtures/assets", errors);
+  EXPECT_TRUE(r.Ok()) << (r.Ok() ? "" : r.Message());
+  EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+TEST(AssetPaths, TheDefaultAssetsFolderIsTheSourceTreesWhenRunFromTheBuild) {
+  fs::path found = DefaultAssetsDir();
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(fs::weakly_canonical(found), fs::weakly_canonical(fs::path(CUBETOWN_SOURCE_DIR) / "assets"));
+}
+
+}  // namespace
+}  // namespace ct::test
