@@ -14,6 +14,10 @@ namespace fs = std::filesystem;
 Result<std::unique_ptr<FileSceneCatalog>> FileSceneCatalog::Open(fs::path assetsRoot) {
   const std::string list(kBuildListFile);
   fs::path file = assetsRoot / list;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    return Error{fmt::format("{}: file not found in {}", list, assetsRoot.string())};
+  }
   Result<std::string> text = ReadTextFile(file, list);
   if (!text) return text.GetError();
   Result<Json> parsed = ParseJsonText(text.Value(), list);
