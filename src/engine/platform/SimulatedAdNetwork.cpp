@@ -1,0 +1,312 @@
+#include "engine/platform/SimulatedAdNetwork.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace ct {
+
+namespace {
+
+// Due times are sums of frame times; a due time reached up to rounding counts as reached.
+constexpr double kDueTolerance = 1e-9;
+constexpr std::string_view kNoFill = "No fill";
+constexpr std::string_view kEmptyAdUnit = "Ad unit identifier is empty";
+
+std::string FailureMessage(const std::string& adUnitId) {
+  return std::string(adUnitId.empty() ? kEmptyAdUnit : kNoFill);
+}
+
+}  // namespace
+
+struct SimulatedAdNetwork::Pending {
+  double due = 0;
+  std::uint64_t sequence = 0;
+  std::function<void()> action;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The three kinds of advert. Each scheduled action holds the advert weakly: an advert its owner
+// has dropped raises nothing more.
+
+class SimulatedAdNetwork::Banner : public BannerView, public std::enable_shared_from_this<Banner> {
+ public:
+  Banner(SimulatedAdNetwork& network, std::string adUnitId)
+      : network_(network), adUnitId_(std::move(adUnitId)) {}
+
+  const std::string& AdUnitId() const override { return adUnitId_; }
+
+  void LoadAd(const AdRequest& /*request*/) override {
+    network_.loads_.push_back({AdKind::Banner, adUnitId_});
+    const std::uint64_t load = ++loadGeneration_;
+    const bool fills = network_.settings_.bannerFills && !adUnitId_.empty();
+    network_.Schedule(network_.settings_.loadDelaySeconds, [self = weak_from_this(), load, fills] {
+      auto banner = self.lock();
+      if (banner && banner->loadGeneration_ == load) banner->loaded_ = fills;
+    });
+  }
+  void Show() override { shown_ = true; }
+  void Hide() override { shown_ = false; }
+
+  bool OnScreen() const { return shown_ && loaded_; }
+
+ private:
+  SimulatedAdNetwork& network_;
+  std::string adUnitId_;
+  std::uint64_t loadGeneration_ = 0;
+  bool loaded_ = false;
+  bool shown_ = false;
+};
+
+class SimulatedAdNetwork::Interstitial : public InterstitialAd,
+                                         public std::enable_shared_from_this<Interstitial> {
+ public:
+  Interstitial(SimulatedAdNetwork& network, std::string adUnitId)
+      : network_(network), adUnitId_(std::move(adUnitId)) {}
+
+  const std::string& AdUnitId() const override { return adUnitId_; }
+
+  void LoadAd(const AdRequest& /*request*/) override {
+    network_.loads_.push_back({AdKind::Interstitial, adUnitId_});
+    const std::uint64_t load = ++loadGeneration_;
+    const bool fills = network_.settings_.interstitialFills && !adUnitId_.empty();
+    network_.Schedule(network_.settings_.loadDelaySeconds, [self = weak_from_this(), load, fills] {
+      auto ad = self.lock();
+      if (!ad || ad->loadGeneration_ != load) return;
+      ad->loaded_ = fills;
+      if (fills) {
+        ad->OnAdLoaded.Raise(*ad, {});
+      } else {
+        ad->OnAdFailedToLoad.Raise(*ad, {FailureMessage(ad->adUnitId_)});
+      }
+    });
+  }
+
+  bool IsLoaded() const override { return loaded_; }
+
+  void Show() override {
+    if (!loaded_ || network_.FullScreenBusy()) return;
+    loaded_ = false;
+    network_.fullScreen_ = weak_from_this();
+    network_.fullScreenKind_ = AdKind::Interstitial;
+    SimulatedAdNetwork& network = network_;
+    network_.Schedule(network_.settings_.interstitialSeconds, [self = weak_from_this(), &network] {
+      auto ad = self.lock();
+      if (!ad) return;
+      network.fullScreen_.reset();
+      ad->OnAdClosed.Raise(*ad, {});
+    });
+  }
+
+ private:
+  SimulatedAdNetwork& network_;
+  std::string adUnitId_;
+  std::uint64_t loadGeneration_ = 0;
+  bool loaded_ = false;
+};
+
+class SimulatedAdNetwork::Rewarded : public RewardBasedVideoAd,
+                                     public std::enable_shared_from_this<Rewarded> {
+ public:
+  explicit Rewarded(SimulatedAdNetwork& network) : network_(network) {}
+
+  const std::string& AdUnitId() const override { return adUnitId_; }
+
+  void LoadAd(const AdRequest& /*request*/, std::string_view adUnitId) override {
+    adUnitId_ = std::string(adUnitId);
+    network_.loads_.push_back({AdKind::RewardedVideo, adUnitId_});
+    const std::uint64_t load = ++loadGeneration_;
+    const bool fills = network_.settings_.rewardedFills && !adUnitId_.empty();
+    network_.Schedule(network_.settings_.loadDelaySeconds, [self = weak_from_this(), load, fills] {
+      auto video = self.lock();
+      if (!video || video->loadGeneration_ != load) return;
+      video->loaded_ = fills;
+      if (fills) {
+        video->OnAdLoaded.Raise(*video, {});
+      } else {
+        video->OnAdFailedToLoad.Raise(*video, {FailureMessage(video->adUnitId_)});
+      }
+    });
+  }
+
+  bool IsLoaded() const override { return loaded_; }
+
+  void Show() override {
+    if (!loaded_ || network_.FullScreenBusy()) return;
+    loaded_ = false;
+    SimulatedAdNetwork& n = network_;
+    const SimulatedAdSettings& s = n.settings_;
+    n.fullScreen_ = weak_from_this();
+    n.fullScreenKind_ = AdKind::RewardedVideo;
+    n.videoStartedAt_ = n.now_;
+    n.videoLength_ = s.videoSeconds;
+    n.videoEnded_ = false;
+    n.viewerAway_ = false;
+
+    // Each step of the viewer's story, as the network will act it out.
+    auto raise = [self = weak_from_this()](AdEvent<AdEventArgs> RewardBasedVideoAd::*event) {
+      return [self, event] {
+        if (auto video = self.lock()) (video.get()->*event).Raise(*video, {});
+      };
+    };
+    auto close = [self = weak_from_this(), &n] {
+      auto video = self.lock();
+      if (!video) return;
+      n.fullScreen_.reset();
+      n.viewerAway_ = false;
+      video->OnAdClosed.Raise(*video, {});
+    };
+    n.Schedule(0, raise(&RewardBasedVideoAd::OnAdOpening));
+    n.Schedule(0, raise(&RewardBasedVideoAd::OnAdStarted));
+    switch (s.viewer) {
+      case AdViewer::WatchToEnd:
+        n.Schedule(s.videoSeconds, [self = weak_from_this(), &n] {
+          auto video = self.lock();
+          if (!video) return;
+          n.videoEnded_ = true;
+          video->OnAdRewarded.Raise(*video, Reward{"coins", 1});
+        });
+        n.Schedule(s.videoSeconds + s.closeAfterSeconds, close);
+        break;
+      case AdViewer::Skip:
+        n.Schedule(s.viewerActsAfterSeconds, close);
+        break;
+      case AdViewer::LeaveApplication:
+        n.Schedule(s.viewerActsAfterSeconds, [self = weak_from_this(), &n] {
+          auto video = self.lock();
+          if (!video) return;
+          n.viewerAway_ = true;
+          video->OnAdLeavingApplication.Raise(*video, {});
+        });
+        n.Schedule(s.viewerActsAfterSeconds + s.closeAfterSeconds, close);
+        break;
+    }
+  }
+
+ private:
+  SimulatedAdNetwork& network_;
+  std::string adUnitId_;
+  std::uint64_t loadGeneration_ = 0;
+  bool loaded_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The network.
+
+SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdSettings settings)
+    : settings_(settings), rewarded_(std::make_shared<Rewarded>(*this)) {}
+
+SimulatedAdNetwork::~SimulatedAdNetwork() = default;
+
+void SimulatedAdNetwork::Initialize(std::string_view appId) { appId_ = std::string(appId); }
+
+std::shared_ptr<BannerView> SimulatedAdNetwork::CreateBannerView(std::string_view adUnitId,
+                                                                 AdSize /*size*/,
+                                                                 AdPosition /*position*/) {
+  std::erase_if(banners_, [](const std::weak_ptr<Banner>& b) { return b.expired(); });
+  auto banner = std::make_shared<Banner>(*this, std::string(adUnitId));
+  banners_.push_back(banner);
+  return banner;
+}
+
+std::shared_ptr<InterstitialAd> SimulatedAdNetwork::CreateInterstitial(std::string_view adUnitId) {
+  return std::make_shared<Interstitial>(*this, std::string(adUnitId));
+}
+
+std::shared_ptr<RewardBasedVideoAd> SimulatedAdNetwork::RewardBasedVideo() { return rewarded_; }
+
+void SimulatedAdNetwork::Schedule(double delaySeconds, std::function<void()> action) {
+  pending_.push_back({now_ + std::max(delaySeconds, 0.0), nextSequence_++, std::move(action)});
+}
+
+bool SimulatedAdNetwork::FullScreenBusy() const { return !fullScreen_.expired(); }
+
+void SimulatedAdNetwork::DeliverEvents(double realSeconds) {
+  now_ += std::max(realSeconds, 0.0);
+  // Take out what is due first: whatever the handlers schedule now waits for the next call.
+  std::vector<Pending> due, later;
+  for (Pending& p : pending_) (p.due <= now_ + kDueTolerance ? due : later).push_back(std::move(p));
+  pending_ = std::move(later);
+  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+  for (Pending& p : due) p.action();
+}
+
+SimulatedAdView SimulatedAdNetwork::View() const {
+  SimulatedAdView view;
+  for (auto it = banners_.rbegin(); it != banners_.rend(); ++it) {
+    auto banner = it->lock();
+    if (!banner || !banner->OnScreen()) continue;
+    view.bannerShown = true;
+    view.bannerAdUnitId = banner->AdUnitId();
+    break;
+  }
+  if (auto ad = fullScreen_.lock()) {
+    view.fullScreenShown = true;
+    view.fullScreenKind = fullScreenKind_;
+    view.fullScreenAdUnitId = ad->AdUnitId();
+    if (fullScreenKind_ == AdKind::RewardedVideo && !videoEnded_) {
+      view.videoSecondsLeft = std::max(0.0, videoLength_ - (now_ - videoStartedAt_));
+    }
+    view.viewerAway = viewerAway_;
+  }
+  return view;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The --ads switch.
+
+Result<SimulatedAdSettings> ParseAdsSwitch(std::string_view text) {
+  SimulatedAdSettings s;
+  auto seconds = [](std::string_view value) -> std::optional<double> {
+    double v = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc{} || end != value.data() + value.size() || !std::isfinite(v) || v < 0) {
+      return std::nullopt;
+    }
+    return v;
+  };
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view word = text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view{} : word.substr(equals + 1);
+    if (word == "fill" || word == "no-fill") {
+      s.bannerFills = s.interstitialFills = s.rewardedFills = word == "fill";
+    } else if (word == "no-banner") {
+      s.bannerFills = false;
+    } else if (word == "no-interstitial") {
+      s.interstitialFills = false;
+    } else if (word == "no-rewarded") {
+      s.rewardedFills = false;
+    } else if (word == "watch") {
+      s.viewer = AdViewer::WatchToEnd;
+    } else if (word == "skip") {
+      s.viewer = AdViewer::Skip;
+    } else if (word == "leave") {
+      s.viewer = AdViewer::LeaveApplication;
+    } else if (equals != std::string_view::npos && (name == "delay" || name == "video")) {
+      auto v = seconds(value);
+      if (!v) return Error{fmt::format("--ads {}: {} needs seconds, 0 or more", text, name)};
+      (name == "delay" ? s.loadDelaySeconds : s.videoSeconds) = *v;
+    } else {
+      return Error{fmt::format(
+          "--ads {}: unknown word \"{}\"; use fill, no-fill, no-banner, no-interstitial, "
+          "no-rewarded, watch, skip, leave, delay=SECONDS, video=SECONDS",
+          text, word)};
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return s;
+}
+
+}  // namespace ct
