@@ -1,0 +1,448 @@
+// The UI system. Sections: ImGui set-up, events, clicks, canvas layout and drawing, the
+// immediate GUI, touch controls, the end of the frame.
+
+#include "engine/ui/UiSystem.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Inspector.h"
+#include "engine/ui/UiElements.h"
+
+namespace ct {
+
+namespace {
+
+// The UI font is baked large and drawn smaller, so scaled text stays sharp.
+constexpr float kUiFontPixels = 48;
+constexpr float kInspectorFontPixels = 15;
+
+ImU32 ToImColor(Color c) {
+  auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+ImVec2 Im(Vec2 v) { return {v.x, v.y}; }
+
+}  // namespace
+
+// ---- ImGui set-up --------------------------------------------------------------------------
+
+struct UiSystem::Impl {
+  ImGuiContext* context = nullptr;
+  ImFont* uiFont = nullptr;
+  ImFont* inspectorFont = nullptr;
+  bool gpu = false;
+  bool held[64] = {};  // by Key
+  InspectorState inspector;
+
+  void MakeCurrent() const { ImGui::SetCurrentContext(context); }
+};
+
+UiSystem::UiSystem(Engine& engine, UiSettings settings)
+    : engine_(engine), settings_(std::move(settings)), impl_(std::make_unique<Impl>()), gui_(*this) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  impl_->context = ImGui::CreateContext();
+  impl_->MakeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  const std::pair<ImGuiKey_, Key> keys[] = {
+      {ImGuiKey_Tab, Key::Tab},        {ImGuiKey_LeftArrow, Key::Left},   {ImGuiKey_RightArrow, Key::Right},
+      {ImGuiKey_UpArrow, Key::Up},     {ImGuiKey_DownArrow, Key::Down},   {ImGuiKey_PageUp, Key::PageUp},
+      {ImGuiKey_PageDown, Key::PageDown}, {ImGuiKey_Home, Key::Home},     {ImGuiKey_End, Key::End},
+      {ImGuiKey_Delete, Key::Delete},  {ImGuiKey_Backspace, Key::Backspace}, {ImGuiKey_Space, Key::Space},
+      {ImGuiKey_Enter, Key::Enter},    {ImGuiKey_Escape, Key::Escape},    {ImGuiKey_A, Key::A},
+      {ImGuiKey_C, Key::C},            {ImGuiKey_V, Key::V},              {ImGuiKey_X, Key::X},
+      {ImGuiKey_Y, Key::Y},            {ImGuiKey_Z, Key::Z},
+  };
+  for (auto [imgui, ours] : keys) io.KeyMap[imgui] = int(ours);
+
+  std::filesystem::path font = settings_.assetRoot / settings_.fontPath;
+  // ImGui stops the program on a font file it cannot read, so look first.
+  if (std::filesystem::is_regular_file(font)) {
+    ImFontConfig big;
+    big.OversampleH = 1;
+    impl_->uiFont = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kUiFontPixels, &big);
+    impl_->inspectorFont = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kInspectorFontPixels);
+  } else {
+    Log::Error(fmt::format("UI font \"{}\" is missing; UI text uses the built-in font", font.string()));
+    impl_->uiFont = impl_->inspectorFont = io.Fonts->AddFontDefault();
+  }
+  io.FontDefault = impl_->inspectorFont;
+
+  const RenderSystem* render = RenderSystem::Of(engine_);
+  impl_->gpu = settings_.useGpu && render && render->UsesGpu();
+  if (impl_->gpu) {
+    impl_->gpu = ImGui_ImplOpenGL3_Init("#version 300 es");
+    if (!impl_->gpu) Log::Error("The UI cannot draw: its OpenGL ES 3 drawer did not start");
+  }
+  if (!impl_->gpu) {
+    // Without a drawer the atlas is still built, so text can be measured and laid out.
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.Fonts->SetTexID(nullptr);
+  }
+  lastRealTime_ = engine_.GetTime().RealTime();
+  if (previous) ImGui::SetCurrentContext(previous);
+}
+
+UiSystem::~UiSystem() {
+  impl_->MakeCurrent();
+  if (impl_->gpu) ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(impl_->context);
+}
+
+UiSystem* UiSystem::Of(const Engine& engine) { return engine.GetSystem<UiSystem>(); }
+
+void UiSystem::AddInspectorStat(std::string name, std::function<std::string()> value) {
+  stats_.emplace_back(std::move(name), std::move(value));
+}
+
+// ---- Events --------------------------------------------------------------------------------
+
+bool UiSystem::Covers(Vec2 point) const {
+  if (inspectorOpen_) {
+    impl_->MakeCurrent();
+    if (ImGui::GetIO().WantCaptureMouse) return true;
+  }
+  for (const Hit& h : hits_) {
+    if (h.rect.Contains(point) && h.object) return true;
+  }
+  return false;
+}
+
+bool UiSystem::HandleEvent(const DeviceEvent& event) {
+  impl_->MakeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  if (const auto* key = std::get_if<KeyEvent>(&event)) {
+    if (key->key == Key::F1 && key->down && !key->repeat) {
+      inspectorOpen_ = !inspectorOpen_;
+      return true;
+    }
+    impl_->held[int(key->key)] = key->down;
+    io.KeysDown[int(key->key)] = key->down;
+    io.KeyCtrl = impl_->held[int(Key::LeftCtrl)] || impl_->held[int(Key::RightCtrl)];
+    io.KeyShift = impl_->held[int(Key::LeftShift)] || impl_->held[int(Key::RightShift)];
+    io.KeyAlt = impl_->held[int(Key::LeftAlt)] || impl_->held[int(Key::RightAlt)];
+    // Key releases always reach the game, so nothing stays held behind the inspector.
+    return inspectorOpen_ && io.WantCaptureKeyboard && key->down;
+  }
+  if (const auto* text = std::get_if<TextEvent>(&event)) {
+    io.AddInputCharactersUTF8(text->utf8.c_str());
+    return inspectorOpen_ && io.WantTextInput;
+  }
+  if (const auto* wheel = std::get_if<WheelEvent>(&event)) {
+    io.MouseWheelH += wheel->delta.x;
+    io.MouseWheel += wheel->delta.y;
+    return inspectorOpen_ && io.WantCaptureMouse;
+  }
+  if (const auto* p = std::get_if<PointerEvent>(&event)) {
+    // The inspector follows the mouse, or the first finger on a touch screen.
+    if (p->id <= 1) {
+      io.MousePos = Im(p->position);
+      if (p->phase != PointerPhase::Move && p->button >= 0 && p->button < 3) {
+        io.MouseDown[p->button] = p->phase == PointerPhase::Down;
+      }
+    }
+    pointerQueue_.push_back(*p);
+    switch (p->phase) {
+      case PointerPhase::Down: {
+        bool taken = Covers(p->position);
+        pointerTaken_[p->id] = taken;
+        return taken;
+      }
+      case PointerPhase::Move: return pointerTaken_[p->id];
+      case PointerPhase::Up: {
+        bool taken = pointerTaken_[p->id];
+        pointerTaken_.erase(p->id);
+        return taken;
+      }
+    }
+  }
+  return false;
+}
+
+// ---- Clicks --------------------------------------------------------------------------------
+
+UiButton* UiSystem::ButtonAt(Vec2 point) const {
+  // The topmost element that catches clicks decides; its own button or the nearest above it.
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    if (!it->rect.Contains(point)) continue;
+    SceneObject* o = it->object.Get();
+    if (!o) continue;
+    for (; o; o = o->Parent()) {
+      if (UiButton* b = o->GetComponent<UiButton>(); b && b->IsActiveAndEnabled()) return b;
+      if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void UiSystem::OnFrameBegin() {
+  std::vector<PointerEvent> queue = std::move(pointerQueue_);
+  pointerQueue_.clear();
+  for (const PointerEvent& p : queue) {
+    if (p.phase == PointerPhase::Move || (!p.touch && p.button != 0)) continue;
+    if (inspectorOpen_ && p.phase == PointerPhase::Down) {
+      impl_->MakeCurrent();
+      if (ImGui::GetIO().WantCaptureMouse) continue;
+    }
+    if (p.phase == PointerPhase::Down) {
+      UiButton* b = ButtonAt(p.position);
+      if (!b) continue;
+      pressed_[p.id] = Handle<UiButton>(b);
+      b->pressed_ = true;
+      continue;
+    }
+    auto it = pressed_.find(p.id);
+    if (it == pressed_.end()) continue;
+    UiButton* pressedButton = it->second.Get();
+    pressed_.erase(it);
+    if (!pressedButton) continue;
+    bool stillPressed = std::any_of(pressed_.begin(), pressed_.end(),
+                                    [&](const auto& e) { return e.second.Get() == pressedButton; });
+    pressedButton->pressed_ = stillPressed;
+    if (ButtonAt(p.position) == pressedButton && pressedButton->interactable) pressedButton->Click();
+  }
+}
+
+void UiSystem::OnSceneUnloading(Scene&) {
+  hits_.clear();
+  pressed_.clear();
+  impl_->inspector.selected.Reset();
+}
+
+// ---- Canvas layout and drawing -------------------------------------------------------------
+
+namespace {
+
+/// Splits `text` into lines no wider than `width` (at spaces; a longer word keeps its line).
+std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& text, float width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string paragraph = text.substr(start, end - start);
+    std::string line;
+    std::size_t at = 0;
+    while (at <= paragraph.size()) {
+      std::size_t space = paragraph.find(' ', at);
+      if (space == std::string::npos) space = paragraph.size();
+      std::string word = paragraph.substr(at, space - at);
+      std::string candidate = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font->CalcTextSizeA(size, FLT_MAX, 0, candidate.c_str()).x > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+      at = space + 1;
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+Color Darker(Color c, bool pressed) {
+  if (!pressed) return c;
+  return {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
+}
+
+}  // namespace
+
+void UiSystem::LayoutCanvases() {
+  hits_.clear();
+  const Vec2 screen = ScreenSize(engine_);
+  std::function<void(SceneObject&)> findCanvases = [&](SceneObject& o) {
+    if (!o.ActiveInScene()) return;
+    if (Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled) {
+      LayoutElement(o, {{0, 0}, screen}, canvas->ScaleFor(screen));
+      return;
+    }
+    for (const auto& child : o.Children()) findCanvases(*child);
+  };
+  for (const auto& root : engine_.CurrentScene().Roots()) findCanvases(*root);
+}
+
+void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, float scale) {
+  if (!object.ActiveInScene()) return;
+  ScreenRect rect = parent;
+  UiRect* layout = object.GetComponent<UiRect>();
+  if (layout) rect = layout->Layout(parent, scale);
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  const UiButton* button = object.GetComponent<UiButton>();
+  const bool pressed = button && button->enabled && button->IsPressed();
+  bool catches = button && button->enabled;
+  RenderSystem* render = RenderSystem::Of(engine_);
+  auto textureId = [&](const TextureRef& t) -> ImTextureID {
+    if (!render || t.Empty()) return nullptr;
+    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(render->TextureForUi(t).id));
+  };
+
+  if (layout && layout->enabled) {
+    for (const auto& c : object.Components()) {
+      if (!c->enabled) continue;
+      if (auto* panel = dynamic_cast<UiPanel*>(c.get())) {
+        ImU32 col = ToImColor(Darker(panel->color, pressed));
+        if (ImTextureID tex = textureId(panel->texture)) {
+          draw->AddImage(tex, Im(rect.min), Im(rect.Max()), {0, 0}, {1, 1}, col);
+        } else {
+          draw->AddRectFilled(Im(rect.min), Im(rect.Max()), col);
+        }
+        catches = catches || panel->raycastTarget;
+      } else if (auto* image = dynamic_cast<UiImage*>(c.get())) {
+        float fill = image->FillAmount();
+        Vec2 lo = rect.min, hi = rect.Max();
+        ImVec2 uv0{0, 0}, uv1{1, 1};
+        if (image->fillMethod == FillMethod::Horizontal) {
+          hi.x = lo.x + rect.size.x * fill;
+          uv1.x = fill;
+        } else if (image->fillMethod == FillMethod::Vertical) {
+          lo.y = hi.y - rect.size.y * fill;
+          uv0.y = 1 - fill;
+        }
+        ImU32 col = ToImColor(Darker(image->color, pressed));
+        if (hi.x > lo.x && hi.y > lo.y) {
+          if (ImTextureID tex = textureId(image->texture)) {
+            draw->AddImage(tex, Im(lo), Im(hi), uv0, uv1, col);
+          } else {
+            draw->AddRectFilled(Im(lo), Im(hi), col);
+          }
+        }
+        catches = catches || image->raycastTarget;
+      } else if (auto* text = dynamic_cast<UiText*>(c.get())) {
+        ImFont* font = impl_->uiFont;
+        float size = std::max(text->fontSize * scale, 1.0f);
+        std::vector<std::string> lines = WrapLines(font, size, text->text, rect.size.x);
+        float lineHeight = size;
+        float blockHeight = lineHeight * float(lines.size());
+        int column = int(text->alignment) % 3, row = int(text->alignment) / 3;
+        float y = rect.min.y + (rect.size.y - blockHeight) * 0.5f * float(row);
+        for (const std::string& line : lines) {
+          float w = font->CalcTextSizeA(size, FLT_MAX, 0, line.c_str()).x;
+          float x = rect.min.x + (rect.size.x - w) * 0.5f * float(column);
+          draw->AddText(font, size, {x, y}, ToImColor(text->color), line.c_str());
+          y += lineHeight;
+        }
+        catches = catches || text->raycastTarget;
+      }
+    }
+    if (catches) hits_.push_back({rect, Handle<SceneObject>(&object)});
+  }
+  for (const auto& child : object.Children()) LayoutElement(*child, rect, scale);
+}
+
+// ---- The immediate GUI ---------------------------------------------------------------------
+
+void UiSystem::DrawQuad(const TextureRef& texture, const std::array<Vec2, 4>& corners, Color color) {
+  RenderSystem* render = RenderSystem::Of(engine_);
+  if (!render || !impl_->gpu) return;
+  UiTexture t = render->TextureForUi(texture);
+  if (!t.id) return;
+  ImGui::GetBackgroundDrawList()->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t.id)),
+                                               Im(corners[0]), Im(corners[1]), Im(corners[2]), Im(corners[3]),
+                                               {0, 0}, {1, 0}, {1, 1}, {0, 1}, ToImColor(color));
+}
+
+ImmediateGui* ImmediateGui::For(Component& caller) {
+  UiSystem* ui = UiSystem::Of(caller.GetEngine());
+  if (!ui) return nullptr;
+  ImmediateGui& gui = ui->Gui();
+  int pass = int(caller.GetEngine().CurrentGuiPass());
+  if (gui.caller_ != caller.Id() || gui.pass_ != pass) {
+    gui.Reset();
+    gui.caller_ = caller.Id();
+    gui.pass_ = pass;
+  }
+  return &gui;
+}
+
+void ImmediateGui::Reset() {
+  color_ = {1, 1, 1, 1};
+  matrix_ = glm::mat3(1);
+}
+
+void ImmediateGui::RotateAroundPivot(float degrees, Vec2 pivot) {
+  float a = glm::radians(degrees);
+  float c = std::cos(a), s = std::sin(a);
+  // With y down, this standard rotation turns clockwise on screen. Columns of a glm::mat3.
+  glm::mat3 turn(glm::vec3(c, s, 0), glm::vec3(-s, c, 0), glm::vec3(0, 0, 1));
+  glm::mat3 to(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(pivot, 1));
+  glm::mat3 back(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(-pivot, 1));
+  matrix_ = to * turn * back * matrix_;
+}
+
+void ImmediateGui::DrawTexture(const ScreenRect& rect, const TextureRef& texture) {
+  if (pass_ != int(GuiPass::Draw) || texture.Empty()) return;
+  Vec2 lo = rect.min, hi = rect.Max();
+  std::array<Vec2, 4> corners = {Vec2{lo.x, lo.y}, Vec2{hi.x, lo.y}, Vec2{hi.x, hi.y}, Vec2{lo.x, hi.y}};
+  for (Vec2& p : corners) p = Vec2(matrix_ * glm::vec3(p, 1));
+  drawn_.push_back({texture, corners, color_});
+  owner_.DrawQuad(texture, corners, color_);
+}
+
+// ---- Touch controls ------------------------------------------------------------------------
+
+void UiSystem::DrawTouchControls() {
+  if (!touch_.visible) return;
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  const ImU32 ring = IM_COL32(255, 255, 255, 90), fill = IM_COL32(255, 255, 255, 40);
+  const ImU32 active = IM_COL32(255, 255, 255, 150), label = IM_COL32(255, 255, 255, 220);
+  draw->AddCircleFilled(Im(touch_.stickCentre), touch_.stickRadius, fill, 48);
+  draw->AddCircle(Im(touch_.stickCentre), touch_.stickRadius, ring, 48, 3);
+  draw->AddCircleFilled(Im(touch_.stickKnob), touch_.stickRadius * 0.45f, active, 32);
+  draw->AddRectFilled(Im(touch_.stripMin), Im(touch_.stripMin + touch_.stripSize), fill, touch_.stripSize.y * 0.5f);
+  Vec2 mark = touch_.stripMin + touch_.stripSize * 0.5f + Vec2(touch_.stripValue * touch_.stripSize.x * 0.45f, 0);
+  draw->AddCircleFilled(Im(mark), touch_.stripSize.y * 0.35f, active, 24);
+  ImFont* font = impl_->uiFont;
+  float size = touch_.buttonRadius * 0.5f;
+  for (auto [centre, held, name] : {std::tuple{touch_.jumpCentre, touch_.jumpHeld, "Jump"},
+                                    std::tuple{touch_.grabCentre, touch_.grabHeld, "Grab"}}) {
+    draw->AddCircleFilled(Im(centre), touch_.buttonRadius, held ? active : fill, 40);
+    draw->AddCircle(Im(centre), touch_.buttonRadius, ring, 40, 3);
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, name);
+    draw->AddText(font, size, {centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f}, label, name);
+  }
+}
+
+// ---- The frame -----------------------------------------------------------------------------
+
+void UiSystem::OnGuiBegin() {
+  impl_->MakeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = Im(ScreenSize(engine_));
+  double now = engine_.GetTime().RealTime();
+  float dt = float(now - lastRealTime_);
+  lastRealTime_ = now;
+  io.DeltaTime = std::max(dt, 1e-4f);
+  // A smoothed frame time for the inspector.
+  frameMs_ = frameMs_ <= 0 ? dt * 1000 : frameMs_ + (dt * 1000 - frameMs_) * 0.1f;
+  if (impl_->gpu) ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  gui_.BeginFrame();
+  LayoutCanvases();
+}
+
+void UiSystem::OnGuiEnd() {
+  impl_->MakeCurrent();
+  DrawTouchControls();
+  if (inspectorOpen_) DrawInspector(engine_, impl_->inspector, frameMs_, stats_);
+  ImGui::Render();
+  if (impl_->gpu) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace ct

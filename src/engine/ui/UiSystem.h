@@ -1,0 +1,104 @@
+#pragma once
+// The UI system: lays out and draws the canvases' elements, runs button clicks, hosts the
+// immediate-mode GUI of components' GUI passes, draws the touch controls and the debug
+// inspector (F1). Built on Dear ImGui, which it keeps to itself.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/DeviceEvents.h"
+#include "engine/input/TouchControls.h"
+#include "engine/scene/EngineSystem.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/ImmediateGui.h"
+#include "engine/ui/UiRect.h"
+
+namespace ct {
+
+class Engine;
+class SceneObject;
+class UiButton;
+
+/// Settings a UiSystem is made with.
+struct UiSettings {
+  /// Folder the font and textures are under.
+  std::filesystem::path assetRoot = "assets";
+  /// Font of the UI's text, under assetRoot (or an absolute path).
+  std::string fontPath = "fonts/DejaVuSans-Bold.ttf";
+  /// Draw with OpenGL ES 3 on the current context. Off: lay out, click and record only.
+  bool useGpu = false;
+};
+
+/// The engine's UI. Owned by the Engine; add it after the RenderSystem, so it draws over the
+/// 3D picture.
+class UiSystem final : public EngineSystem {
+ public:
+  UiSystem(Engine& engine, UiSettings settings);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  /// The engine's UI system, or null when it has none.
+  static UiSystem* Of(const Engine& engine);
+
+  /// Takes a device event before the frame that should see it. Returns whether the UI kept it
+  /// for itself (a press on a UI element, F1, typing into the inspector), so that the game's
+  /// input sources should not also get it.
+  bool HandleEvent(const DeviceEvent& event);
+  /// Whether a UI element that catches clicks, or the open inspector, is under `point`
+  /// (pixels), as laid out at the last frame.
+  bool Covers(Vec2 point) const;
+
+  /// What the touch controls look like this frame; drawn over the game's UI.
+  void SetTouchControls(const TouchControlsView& view) { touch_ = view; }
+
+  /// The debug inspector: scene tree, fields of the chosen object's components (editable),
+  /// frame time and the statistics added below.
+  void SetInspectorOpen(bool open) { inspectorOpen_ = open; }
+  bool InspectorOpen() const { return inspectorOpen_; }
+  /// Adds a line "name: value" to the inspector's statistics; `value` is asked each frame.
+  void AddInspectorStat(std::string name, std::function<std::string()> value);
+
+  /// The immediate GUI (see ImmediateGui::For).
+  ImmediateGui& Gui() { return gui_; }
+
+  void OnFrameBegin() override;
+  void OnGuiBegin() override;
+  void OnGuiEnd() override;
+  void OnSceneUnloading(Scene& scene) override;
+
+  // Used by ImmediateGui.
+  /// Draws a textured quad with the UI's drawer (corners clockwise from the top-left).
+  void DrawQuad(const TextureRef& texture, const std::array<Vec2, 4>& corners, Color color);
+
+ private:
+  struct Impl;
+  struct Hit {
+    ScreenRect rect;
+    Handle<SceneObject> object;
+  };
+  void LayoutCanvases();
+  void LayoutElement(SceneObject& object, const ScreenRect& parent, float scale);
+  UiButton* ButtonAt(Vec2 point) const;
+  void DrawTouchControls();
+
+  Engine& engine_;  // the owner
+  UiSettings settings_;
+  std::unique_ptr<Impl> impl_;
+  ImmediateGui gui_;
+  std::vector<Hit> hits_;  // last layout, in drawing order
+  std::vector<PointerEvent> pointerQueue_;
+  std::map<int, Handle<UiButton>> pressed_;  // by pointer id
+  std::map<int, bool> pointerTaken_;         // presses the UI kept, by pointer id
+  TouchControlsView touch_;
+  bool inspectorOpen_ = false;
+  std::vector<std::pair<std::string, std::function<std::string()>>> stats_;
+  double lastRealTime_ = 0;
+  float frameMs_ = 0;
+};
+
+}  // namespace ct
