@@ -24,6 +24,9 @@ class Time {
   float FrameTime() const { return frameTime_; }
   /// Length of a physics step in seconds.
   float PhysicsStep() const { return settings_.physicsStep; }
+  /// How far the frame lies past the last physics step, in steps (0..1): for drawing bodies
+  /// between their last two poses.
+  double StepFraction() const { return accumulator_ / settings_.physicsStep; }
   /// Scaled seconds since the engine started.
   double GameTime() const { return gameTime_; }
   /// Unscaled seconds since the engine started.

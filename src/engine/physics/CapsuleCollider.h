@@ -1,0 +1,39 @@
+#pragma once
+// A capsule-shaped collider: a cylinder with half-sphere caps.
+
+#include "engine/physics/Collider.h"
+
+namespace ct {
+
+/// The local axis a capsule runs along. The numbers are the ones scene data uses.
+enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
+
+/// A capsule around `center` (local space) along `axis`, `height` long caps included (never
+/// shorter than its diameter). The height is scaled by the object's scale along the axis, the
+/// radius by the larger of the other two.
+class CapsuleCollider final : public Collider {
+ public:
+  static void Describe(ComponentTypeBuilder<CapsuleCollider>& t) {
+    t.Name("CapsuleCollider");
+    DescribeCommon(t);
+    t.Field("center", &CapsuleCollider::center);
+    t.Field("radius", &CapsuleCollider::radius);
+    t.Field("height", &CapsuleCollider::height);
+    t.Field("axis", &CapsuleCollider::axis);
+  }
+
+  Vec3 center{0, 0, 0};
+  float radius = 0.5f;
+  float height = 2;
+  CapsuleAxis axis = CapsuleAxis::Y;
+
+  ColliderShape Shape() const override {
+    return {.kind = ColliderShape::Kind::Capsule,
+            .center = center,
+            .radius = radius,
+            .height = height,
+            .axis = int(axis)};
+  }
+};
+
+}  // namespace ct

@@ -1,0 +1,605 @@
+// Keeping the simulation in step with the scene: registration of bodies, colliders and joints,
+// and the pass before every step (and query) that carries over what game code changed.
+//
+// Sections: pair filtering, registration, the sync pass, bodies, colliders, joints.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace ct {
+
+namespace {
+
+// ---- Pair filtering ---------------------------------------------------------------------------
+// Solid pairs need a dynamic body on one side; trigger pairs need a rigid body (kinematic or
+// not) on one side. Two objects pair when each one's group is in the other's mask.
+constexpr int kAllGroups = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupStaticTrigger |
+                           kGroupBodyTrigger;
+
+constexpr int MaskOf(int group) {
+  switch (group) {
+    case kGroupDynamic: return kAllGroups;
+    case kGroupKinematic: return kGroupDynamic | kGroupStaticTrigger | kGroupBodyTrigger;
+    case kGroupStatic: return kGroupDynamic | kGroupBodyTrigger;
+    case kGroupStaticTrigger: return kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+    case kGroupBodyTrigger: return kAllGroups;
+    default: return 0;
+  }
+}
+
+constexpr float kMinMass = 1e-7f;
+// Bullet's default box margin, made smaller for thin boxes so they keep their outer size.
+constexpr float kBoxMargin = 0.04f;
+
+bool SamePose(const Pose& a, Vec3 position, Quat rotation) {
+  return a.position == position && a.rotation == rotation;
+}
+
+bool IsIdentity(const btTransform& t) {
+  return t.getOrigin() == btVector3(0, 0, 0) && t.getRotation() == btQuaternion::getIdentity();
+}
+
+btVector3 LinearFactor(RigidBodyConstraints c) {
+  auto free = [&](RigidBodyConstraints f) { return HasConstraints(c, f) ? 0.0f : 1.0f; };
+  return {free(RigidBodyConstraints::FreezePositionX), free(RigidBodyConstraints::FreezePositionY),
+          free(RigidBodyConstraints::FreezePositionZ)};
+}
+
+btVector3 AngularFactor(RigidBodyConstraints c) {
+  auto free = [&](RigidBodyConstraints f) { return HasConstraints(c, f) ? 0.0f : 1.0f; };
+  return {free(RigidBodyConstraints::FreezeRotationX), free(RigidBodyConstraints::FreezeRotationY),
+          free(RigidBodyConstraints::FreezeRotationZ)};
+}
+
+bool ObjectAlive(const Component& c) { return c.Object().ActiveInScene() && !c.IsDestroyed(); }
+
+}  // namespace
+
+// ---- Registration -----------------------------------------------------------------------------
+
+SlotId PhysicsWorld::Impl::AddBody(RigidBody& component) {
+  SlotId id;
+  BodyRecord& b = bodies_.Add(id);
+  b.id = id;
+  b.serial = nextSerial_++;
+  b.component = &component;
+  b.ownShape = std::make_unique<btEmptyShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.ownShape.get(), btVector3(0, 0, 0));
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b);
+  b.body->setUserIndex(kBodyTag);
+  b.body->setSleepingThresholds(settings.sleepSpeed, settings.sleepAngularSpeed);
+  b.body->setDamping(0, 0);
+  b.body->setCollisionFlags(b.body->getCollisionFlags() |
+                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  Transform& t = component.GetTransform();
+  Teleport(b, {t.Position(), t.Rotation()});
+  ++bodiesVersion_;
+  SyncBody(b);
+  ConfigureBody(b);
+  return id;
+}
+
+void PhysicsWorld::Impl::RemoveBody(SlotId id) {
+  BodyRecord* b = bodies_.Get(id);
+  if (!b) return;
+  joints_.ForEach([&](JointRecord& j) {
+    if (j.own == b || j.other == b) RemoveConstraint(j);
+  });
+  // Its colliders become static scenery (or another body's) at the next pass.
+  for (ColliderRecord* c : std::vector<ColliderRecord*>(b->solids)) Detach(*c);
+  for (ColliderRecord* c : std::vector<ColliderRecord*>(b->triggers)) Detach(*c);
+  colliders_.ForEach([&](ColliderRecord& c) {
+    if (c.owner == b) c.owner = nullptr;
+  });
+  RemoveBodyFromWorld(*b);
+  ++bodiesVersion_;
+  bodies_.Remove(id);
+}
+
+SlotId PhysicsWorld::Impl::AddCollider(Collider& component) {
+  SlotId id;
+  ColliderRecord& c = colliders_.Add(id);
+  c.id = id;
+  c.serial = nextSerial_++;
+  c.component = &component;
+  SyncCollider(c);
+  if (c.placedOn && c.placedOn->shapeDirty) ConfigureBody(*c.placedOn);
+  retiredShapes_.clear();
+  return id;
+}
+
+void PhysicsWorld::Impl::RemoveCollider(SlotId id) {
+  ColliderRecord* c = colliders_.Get(id);
+  if (!c) return;
+  BodyRecord* body = c->placedOn;
+  Detach(*c);
+  if (body && body->shapeDirty) ConfigureBody(*body);
+  // Its pairs end without a report: a destroyed collider's pairs were reported before removal.
+  auto& pairs = pairs_.Pairs();
+  for (std::size_t i = pairs.size(); i-- > 0;) {
+    if (pairs[i].a == id || pairs[i].b == id) pairs_.RemoveAt(i);
+  }
+  colliders_.Remove(id);
+}
+
+SlotId PhysicsWorld::Impl::AddJoint(FixedJoint& component) {
+  SlotId id;
+  JointRecord& j = joints_.Add(id);
+  j.id = id;
+  j.component = &component;
+  return id;
+}
+
+void PhysicsWorld::Impl::RemoveJoint(SlotId id) {
+  if (JointRecord* j = joints_.Get(id)) RemoveConstraint(*j);
+  joints_.Remove(id);
+}
+
+void PhysicsWorld::Impl::Clear() {
+  joints_.ForEach([&](JointRecord& j) { RemoveConstraint(j); });
+  colliders_.ForEach([&](ColliderRecord& c) {
+    if (c.object) world_->removeCollisionObject(c.object.get());
+  });
+  bodies_.ForEach([&](BodyRecord& b) {
+    if (b.inWorld) world_->removeRigidBody(b.body.get());
+  });
+  joints_.Clear();
+  colliders_.Clear();
+  bodies_.Clear();
+  pairs_.Clear();
+  events_.clear();
+  contacts_.clear();
+  ++bodiesVersion_;
+}
+
+// ---- The sync pass ----------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::Sync() {
+  bodies_.ForEach([&](BodyRecord& b) { SyncBody(b); });
+  colliders_.ForEach([&](ColliderRecord& c) { SyncCollider(c); });
+  bodies_.ForEach([&](BodyRecord& b) {
+    const RigidBody& rb = *b.component;
+    bool fieldsChanged = std::max(rb.mass, kMinMass) != b.appliedMass ||
+                         rb.isKinematic != b.appliedKinematic ||
+                         rb.constraints != b.appliedConstraints;
+    if (b.shapeDirty || fieldsChanged || b.participating != b.inWorld) ConfigureBody(b);
+  });
+  joints_.ForEach([&](JointRecord& j) { SyncJoint(j); });
+  retiredShapes_.clear();
+}
+
+void PhysicsWorld::Impl::PrepareQueries() {
+  Sync();
+  UpdateBodyTriggerPoses();
+  if (aabbsDirty_) {
+    world_->updateAabbs();
+    aabbsDirty_ = false;
+  }
+}
+
+// ---- Bodies -----------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
+  RigidBody& rb = *b.component;
+  b.participating = ObjectAlive(rb);
+  if (!b.participating) {
+    if (b.inWorld) RemoveBodyFromWorld(b);
+    return;
+  }
+  Transform& t = rb.GetTransform();
+  Vec3 position = t.Position();
+  Quat rotation = t.Rotation();
+  if (!b.inWorld) {
+    // Back after being switched off: it starts again at rest where its transform is.
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    Teleport(b, {position, rotation});
+  } else if (position != b.writtenPosition || rotation != b.writtenRotation) {
+    // Game code moved the object since the last step: the body follows.
+    Teleport(b, {position, rotation});
+  }
+}
+
+void PhysicsWorld::Impl::Teleport(BodyRecord& b, const Pose& pose) {
+  btTransform t = ToBt(pose);
+  b.body->setWorldTransform(t);
+  b.body->setInterpolationWorldTransform(t);
+  b.body->updateInertiaTensor();
+  b.previous = b.current = pose;
+  b.writtenPosition = pose.position;
+  b.writtenRotation = pose.rotation;
+  if (!b.component->isKinematic) b.body->activate(true);
+  aabbsDirty_ = true;
+}
+
+void PhysicsWorld::Impl::ConfigureBody(BodyRecord& b) {
+  RigidBody& rb = *b.component;
+  btRigidBody& body = *b.body;
+  bool kinematic = rb.isKinematic;
+  bool readd = b.shapeDirty || kinematic != b.appliedKinematic;
+  if (b.inWorld && (readd || !b.participating)) RemoveBodyFromWorld(b);
+
+  if (b.shapeDirty) {
+    std::unique_ptr<btCollisionShape> own;
+    btCollisionShape* shape = nullptr;
+    b.usesCompound = false;
+    if (b.solids.empty()) {
+      own = std::make_unique<btEmptyShape>();
+    } else if (b.solids.size() == 1 && IsIdentity(b.solids[0]->localToBody)) {
+      shape = b.solids[0]->shape.get();
+      b.solids[0]->childIndex = -1;
+    } else {
+      auto compound = std::make_unique<btCompoundShape>(false, int(b.solids.size()));
+      for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        compound->addChildShape(b.solids[i]->localToBody, b.solids[i]->shape.get());
+        b.solids[i]->childIndex = int(i);
+      }
+      own = std::move(compound);
+      b.usesCompound = true;
+    }
+    body.setCollisionShape(own ? own.get() : shape);
+    b.ownShape = std::move(own);
+    b.shapeDirty = false;
+  }
+
+  float mass = std::max(rb.mass, kMinMass);
+  int flags = body.getCollisionFlags();
+  if (kinematic) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (b.solids.empty()) {
+      // No shape to weigh: a half-metre ball's inertia.
+      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+    } else {
+      body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    }
+    body.setMassProps(mass, inertia);
+    body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.appliedKinematic || body.getActivationState() == DISABLE_DEACTIVATION) {
+      body.forceActivationState(ACTIVE_TAG);
+    }
+  }
+  body.setLinearFactor(LinearFactor(rb.constraints));
+  body.setAngularFactor(AngularFactor(rb.constraints));
+  body.updateInertiaTensor();
+  b.appliedMass = mass;
+  b.appliedKinematic = kinematic;
+  b.appliedConstraints = rb.constraints;
+
+  if (b.participating && !b.inWorld) AddBodyToWorld(b);
+  if (!kinematic) body.activate(true);
+}
+
+void PhysicsWorld::Impl::AddBodyToWorld(BodyRecord& b) {
+  int group = b.solids.empty() ? 0 : b.component->isKinematic ? kGroupKinematic : kGroupDynamic;
+  world_->addRigidBody(b.body.get(), group, MaskOf(group));
+  // Gravity is applied with the other pushes before each step.
+  b.body->setGravity(btVector3(0, 0, 0));
+  b.inWorld = true;
+  aabbsDirty_ = true;
+}
+
+void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRecord& b) {
+  if (!b.inWorld) return;
+  world_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
+  bodies_.ForEach([&](BodyRecord& b) {
+    if (!b.inWorld || b.triggers.empty()) return;
+    const btTransform& bodyPose = b.body->getWorldTransform();
+    for (ColliderRecord* c : b.triggers) {
+      btTransform t = bodyPose * c->localToBody;
+      if (!(t == c->object->getWorldTransform())) {
+        c->object->setWorldTransform(t);
+        aabbsDirty_ = true;
+      }
+    }
+  });
+}
+
+// ---- Colliders --------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::ResolveOwner(ColliderRecord& c) {
+  const SceneObject& own = c.component->Object();
+  bool chainSame = c.ownerVersion == bodiesVersion_;
+  if (chainSame) {
+    const SceneObject* o = &own;
+    for (const SceneObject* expected : c.ancestors) {
+      o = o->Parent();
+      if (o != expected) {
+        chainSame = false;
+        break;
+      }
+    }
+    chainSame = chainSame && o->Parent() == nullptr;
+  }
+  if (chainSame) return;
+
+  c.ancestors.clear();
+  for (const SceneObject* o = own.Parent(); o; o = o->Parent()) c.ancestors.push_back(o);
+  c.ownerVersion = bodiesVersion_;
+  c.owner = nullptr;
+  c.ownerPending = false;
+  if (RigidBody* rb = own.GetComponentInParent<RigidBody>()) {
+    c.owner = bodies_.Get(rb->physicsId_);
+    c.ownerPending = c.owner == nullptr;
+  }
+}
+
+btTransform PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyRecord& b) const {
+  const Collider& col = *c.component;
+  const SceneObject* bodyObject = &b.component->Object();
+  ColliderShape shape = col.Shape();
+  Vec3 p = shape.kind == ColliderShape::Kind::Mesh ? Vec3(0) : shape.center;
+  Quat q = IdentityRotation();
+  for (const SceneObject* o = &col.Object(); o && o != bodyObject; o = o->Parent()) {
+    const Transform& t = o->transform;
+    p = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * p);
+    q = t.LocalRotation() * q;
+  }
+  // The body's pose has no scale: its object's scale stretches the offsets under it.
+  p *= bodyObject->transform.LossyScale();
+  return ToBt(Pose{p, q});
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
+  Collider& col = *c.component;
+  SceneObject& object = col.Object();
+  ResolveOwner(c);
+
+  bool active = col.enabled && ObjectAlive(col) && !c.ownerPending;
+  BodyRecord* owner = c.owner;
+  if (owner && !owner->participating) active = false;
+  ColliderShape shape = col.Shape();
+  if (active && owner && shape.kind == ColliderShape::Kind::Mesh) {
+    if (!c.warnedMeshOnBody) {
+      Log::Warning(
+          "MeshCollider under a rigid body takes no part in physics: give moving objects box, "
+          "sphere or capsule colliders",
+          col.ContextPath());
+      c.warnedMeshOnBody = true;
+    }
+    active = false;
+  }
+  Vec3 scale = object.transform.LossyScale();
+  bool shapeChanged = !c.shape || shape != c.appliedShape || scale != c.appliedScale;
+  if (active && shapeChanged) {
+    Detach(c);
+    c.shapeValid = BuildShape(c, shape, scale);
+  }
+  if (active && !c.shapeValid) active = false;
+
+  Placement wanted = !active ? Placement::None
+                     : owner ? (col.isTrigger ? Placement::BodyTrigger : Placement::BodySolid)
+                             : Placement::Standalone;
+  if (wanted != c.placement || owner != c.placedOn || col.isTrigger != c.placedTrigger) {
+    Detach(c);
+    if (wanted != Placement::None) Attach(c, wanted, owner);
+  } else if (wanted == Placement::Standalone) {
+    Pose frame = ColliderFrame(object.transform, shape);
+    if (!SamePose(c.placedFrame, frame.position, frame.rotation)) {
+      c.placedFrame = frame;
+      c.object->setWorldTransform(ToBt(frame));
+      aabbsDirty_ = true;
+      WakePartners(c);
+    }
+  } else if (wanted == Placement::BodySolid || wanted == Placement::BodyTrigger) {
+    btTransform local = LocalToBody(c, *owner);
+    if (!(local == c.localToBody)) {
+      c.localToBody = local;
+      if (wanted == Placement::BodySolid) {
+        if (owner->usesCompound && !owner->shapeDirty) {
+          static_cast<btCompoundShape*>(owner->ownShape.get())->updateChildTransform(c.childIndex,
+                                                                                    local);
+          aabbsDirty_ = true;
+        } else {
+          owner->shapeDirty = true;
+        }
+      }
+    }
+  }
+  if (col.material != c.appliedMaterial) ApplyMaterial(c);
+}
+
+bool PhysicsWorld::Impl::BuildShape(ColliderRecord& c, const ColliderShape& shape, Vec3 scale) {
+  c.appliedShape = shape;
+  c.appliedScale = scale;
+  c.scaled = ScaleShape(shape, scale);
+  // A body may still point at the old shape until the pass reconfigures it.
+  if (c.shape) retiredShapes_.push_back(std::move(c.shape));
+  const ScaledShape& s = c.scaled;
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box: {
+      auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+      float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+      if (smallest < 2 * kBoxMargin) box->setMargin(smallest * 0.5f);
+      c.shape = std::move(box);
+      break;
+    }
+    case ColliderShape::Kind::Sphere:
+      c.shape = std::make_unique<btSphereShape>(s.radius);
+      break;
+    case ColliderShape::Kind::Capsule: {
+      float segment = 2 * s.halfSegment;
+      if (s.axis == 0) {
+        c.shape = std::make_unique<btCapsuleShapeX>(s.radius, segment);
+      } else if (s.axis == 2) {
+        c.shape = std::make_unique<btCapsuleShapeZ>(s.radius, segment);
+      } else {
+        c.shape = std::make_unique<btCapsuleShape>(s.radius, segment);
+      }
+      break;
+    }
+    case ColliderShape::Kind::Mesh: {
+      const std::vector<Vec3>& vertices = *shape.vertices;
+      const std::vector<int>& triangles = *shape.triangles;
+      if (triangles.empty()) return false;
+      bool whole = triangles.size() % 3 == 0 &&
+                   std::all_of(triangles.begin(), triangles.end(), [&](int i) {
+                     return i >= 0 && std::size_t(i) < vertices.size();
+                   });
+      if (!whole) {
+        if (!c.warnedBadMesh) {
+          Log::Warning(
+              "MeshCollider triangles are not whole triangles of its vertices: it takes no part "
+              "in physics",
+              c.component->ContextPath());
+          c.warnedBadMesh = true;
+        }
+        return false;
+      }
+      c.meshData.reset();
+      c.meshVertices.clear();
+      for (Vec3 v : vertices) {
+        Vec3 scaled = v * scale;
+        c.meshVertices.insert(c.meshVertices.end(), {scaled.x, scaled.y, scaled.z});
+      }
+      c.meshIndices = triangles;
+      c.meshData = std::make_unique<btTriangleIndexVertexArray>(
+          int(triangles.size() / 3), c.meshIndices.data(), int(3 * sizeof(int)),
+          int(vertices.size()), c.meshVertices.data(), int(3 * sizeof(btScalar)));
+      c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshData.get(), true, true);
+      break;
+    }
+  }
+  c.shape->setUserPointer(&c);
+  return true;
+}
+
+void PhysicsWorld::Impl::ApplyMaterial(ColliderRecord& c) {
+  c.appliedMaterial = c.component->material;
+  const PhysicsMaterial& m = c.component->GetMaterial();
+  c.friction = m.dynamicFriction;
+  c.bounciness = m.bounciness;
+  c.frictionCombine = m.frictionCombine;
+  c.bounceCombine = m.bounceCombine;
+}
+
+void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyRecord* owner) {
+  c.placement = placement;
+  c.placedOn = owner;
+  c.placedTrigger = c.component->isTrigger;
+  if (placement == Placement::BodySolid) {
+    c.localToBody = LocalToBody(c, *owner);
+    owner->solids.push_back(&c);
+    owner->shapeDirty = true;
+    return;
+  }
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(c.shape.get());
+  object->setUserPointer(&c);
+  object->setUserIndex(kColliderTag);
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (c.component->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  int group;
+  if (placement == Placement::Standalone) {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    group = c.component->isTrigger ? kGroupStaticTrigger : kGroupStatic;
+    c.placedFrame = ColliderFrame(c.component->GetTransform(), c.appliedShape);
+    object->setWorldTransform(ToBt(c.placedFrame));
+  } else {
+    // A trigger riding on a body: moved to the body's pose before every step.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    group = kGroupBodyTrigger;
+    c.localToBody = LocalToBody(c, *owner);
+    object->setWorldTransform(owner->body->getWorldTransform() * c.localToBody);
+    object->forceActivationState(DISABLE_DEACTIVATION);
+    // Not against its own body, nor the body's other triggers.
+    object->setIgnoreCollisionCheck(owner->body.get(), true);
+    for (ColliderRecord* sibling : owner->triggers) {
+      object->setIgnoreCollisionCheck(sibling->object.get(), true);
+      sibling->object->setIgnoreCollisionCheck(object.get(), true);
+    }
+    owner->triggers.push_back(&c);
+  }
+  object->setCollisionFlags(flags);
+  world_->addCollisionObject(object.get(), group, MaskOf(group));
+  c.object = std::move(object);
+}
+
+void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
+  if (c.placement == Placement::None) return;
+  WakePartners(c);
+  BodyRecord* owner = c.placedOn;
+  if (c.placement == Placement::BodySolid) {
+    std::erase(owner->solids, &c);
+    owner->shapeDirty = true;
+  } else {
+    if (c.placement == Placement::BodyTrigger) {
+      std::erase(owner->triggers, &c);
+      for (ColliderRecord* sibling : owner->triggers) {
+        sibling->object->setIgnoreCollisionCheck(c.object.get(), false);
+      }
+    }
+    world_->removeCollisionObject(c.object.get());
+    c.object.reset();
+  }
+  c.placement = Placement::None;
+  c.placedOn = nullptr;
+  c.childIndex = -1;
+}
+
+void PhysicsWorld::Impl::WakePartners(const ColliderRecord& c) {
+  for (const PairState& p : pairs_.Pairs()) {
+    if (p.a != c.id && p.b != c.id) continue;
+    ColliderRecord* other = colliders_.Get(p.a == c.id ? p.b : p.a);
+    if (other && other->placedOn && other->placedOn->inWorld) other->placedOn->body->activate(true);
+  }
+}
+
+// ---- Joints -----------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::SyncJoint(JointRecord& j) {
+  FixedJoint& joint = *j.component;
+  if (joint.broken_) return;
+  BodyRecord* own = nullptr;
+  if (ObjectAlive(joint)) {
+    if (RigidBody* rb = joint.Object().GetComponent<RigidBody>()) own = bodies_.Get(rb->physicsId_);
+  }
+  if (own && !own->inWorld) own = nullptr;
+  RigidBody* target = joint.connectedBody.Get();
+  BodyRecord* other = target ? bodies_.Get(target->physicsId_) : nullptr;
+  bool waiting = target && (!other || !other->inWorld);
+  if (j.constraint && (!own || waiting || own != j.own || other != j.other ||
+                       joint.connectedBody.Id() != j.connectedHandle)) {
+    RemoveConstraint(j);
+  }
+  if (j.constraint || !own || waiting || own == other) return;
+
+  // Held where the two are now: the frame of the own body's origin, seen from the other.
+  btRigidBody& a = *own->body;
+  btRigidBody& b = other ? *other->body : btTypedConstraint::getFixedBody();
+  btTransform inB = b.getWorldTransform().inverse() * a.getWorldTransform();
+  j.constraint = std::make_unique<btFixedConstraint>(a, b, btTransform::getIdentity(), inB);
+  j.constraint->setJointFeedback(&j.feedback);
+  j.constraint->enableFeedback(true);
+  world_->addConstraint(j.constraint.get(), true);
+  j.own = own;
+  j.other = other;
+  j.connectedHandle = joint.connectedBody.Id();
+}
+
+void PhysicsWorld::Impl::RemoveConstraint(JointRecord& j) {
+  if (!j.constraint) return;
+  world_->removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  j.own = j.other = nullptr;
+  if (j.component) {
+    j.component->force_ = Vec3(0);
+    j.component->torque_ = Vec3(0);
+  }
+}
+
+}  // namespace ct
