@@ -7,6 +7,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Log.h"
 #include "support/AssetTestComponents.h"
+#include "support/AssetTestFiles.h"
 
 namespace ct::test {
 namespace {
@@ -185,6 +186,27 @@ TEST(Templates, TemplateFieldsAreCopiedThroughTheEnginesFiles) {
             nullptr);
   EXPECT_TRUE(log.Contains(
       LogLevel::Error, "template \"templates/Gem.json\": the engine has no scene files to load it from"));
+}
+
+TEST(Templates, ATemplateMayNameItselfInAFieldToCopyItselfLater) {
+  RegisterAssetTestComponents();
+  AssetFolder folder({
+      {"scenes/build.json", R"({"scenes": ["Field"]})"},
+      {"scenes/Field.json", R"({"objects": [{"template": "templates/Splitter.json"}]})"},
+      {"templates/Splitter.json",
+       R"({"name": "Splitter", "components": [{"AssetProbe": {"spawn": "templates/Splitter.json"}}]})"},
+  });
+  Engine engine;
+  auto catalog = FileSceneCatalog::Open(folder.Assets());
+  ASSERT_TRUE(catalog.Ok()) << catalog.Message();
+  engine.SetCatalog(std::move(catalog.Value()));
+  auto loaded = engine.LoadSceneNow("Field");
+  ASSERT_TRUE(loaded.Ok()) << loaded.Message();
+  Scene& s = engine.CurrentScene();
+  AssetProbe* splitter = At(s, "Splitter").GetComponent<AssetProbe>();
+  SceneObject* half = Instantiate(s, splitter->spawn, {0, 2, 0}, IdentityRotation());
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(half->GetComponent<AssetProbe>()->spawn, splitter->spawn);
 }
 
 }  // namespace
