@@ -90,15 +90,17 @@ class SimulatedAdNetwork::Interstitial : public InterstitialAd,
   void Show() override {
     if (!loaded_ || network_.FullScreenBusy()) return;
     loaded_ = false;
-    network_.fullScreen_ = weak_from_this();
-    network_.fullScreenKind_ = AdKind::Interstitial;
-    SimulatedAdNetwork& network = network_;
-    network_.Schedule(network_.settings_.interstitialSeconds, [self = weak_from_this(), &network] {
+    SimulatedAdNetwork& n = network_;
+    const std::uint64_t show = n.BeginShow(weak_from_this(), AdKind::Interstitial);
+    n.closeShown_ = [self = weak_from_this(), &n, show] {
       auto ad = self.lock();
-      if (!ad) return;
-      network.fullScreen_.reset();
+      if (!ad || !n.StillShowing(show)) return;
+      n.fullScreen_.reset();
       ad->OnAdClosed.Raise(*ad, {});
-    });
+    };
+    if (n.settings_.viewer != AdViewer::Player) {
+      n.Schedule(n.settings_.interstitialSeconds, n.closeShown_);
+    }
   }
 
  private:
@@ -139,49 +141,45 @@ class SimulatedAdNetwork::Rewarded : public RewardBasedVideoAd,
     loaded_ = false;
     SimulatedAdNetwork& n = network_;
     const SimulatedAdSettings& s = n.settings_;
-    n.fullScreen_ = weak_from_this();
-    n.fullScreenKind_ = AdKind::RewardedVideo;
-    n.videoStartedAt_ = n.now_;
+    const std::uint64_t show = n.BeginShow(weak_from_this(), AdKind::RewardedVideo);
     n.videoLength_ = s.videoSeconds;
-    n.videoEnded_ = false;
-    n.viewerAway_ = false;
 
-    // Each step of the viewer's story, as the network will act it out.
-    auto raise = [self = weak_from_this()](AdEvent<AdEventArgs> RewardBasedVideoAd::*event) {
-      return [self, event] {
-        if (auto video = self.lock()) (video.get()->*event).Raise(*video, {});
+    // Each step of the viewer's story, as the network will act it out. A step of a show that
+    // has already been closed does nothing.
+    auto step = [self = weak_from_this(), &n, show](std::function<void(Rewarded&)> act) {
+      return [self, &n, show, act] {
+        auto video = self.lock();
+        if (video && n.StillShowing(show)) act(*video);
       };
     };
-    auto close = [self = weak_from_this(), &n] {
-      auto video = self.lock();
-      if (!video) return;
+    n.closeShown_ = step([&n](Rewarded& v) {
       n.fullScreen_.reset();
       n.viewerAway_ = false;
-      video->OnAdClosed.Raise(*video, {});
-    };
-    n.Schedule(0, raise(&RewardBasedVideoAd::OnAdOpening));
-    n.Schedule(0, raise(&RewardBasedVideoAd::OnAdStarted));
+      v.OnAdClosed.Raise(v, {});
+    });
+    n.Schedule(0, step([](Rewarded& v) { v.OnAdOpening.Raise(v, {}); }));
+    n.Schedule(0, step([](Rewarded& v) { v.OnAdStarted.Raise(v, {}); }));
+    auto end = step([&n](Rewarded& v) {
+      n.videoEnded_ = true;
+      v.OnAdRewarded.Raise(v, Reward{"coins", 1});
+    });
     switch (s.viewer) {
       case AdViewer::WatchToEnd:
-        n.Schedule(s.videoSeconds, [self = weak_from_this(), &n] {
-          auto video = self.lock();
-          if (!video) return;
-          n.videoEnded_ = true;
-          video->OnAdRewarded.Raise(*video, Reward{"coins", 1});
-        });
-        n.Schedule(s.videoSeconds + s.closeAfterSeconds, close);
+        n.Schedule(s.videoSeconds, end);
+        n.Schedule(s.videoSeconds + s.closeAfterSeconds, n.closeShown_);
         break;
       case AdViewer::Skip:
-        n.Schedule(s.viewerActsAfterSeconds, close);
+        n.Schedule(s.viewerActsAfterSeconds, n.closeShown_);
         break;
       case AdViewer::LeaveApplication:
-        n.Schedule(s.viewerActsAfterSeconds, [self = weak_from_this(), &n] {
-          auto video = self.lock();
-          if (!video) return;
-          n.viewerAway_ = true;
-          video->OnAdLeavingApplication.Raise(*video, {});
-        });
-        n.Schedule(s.viewerActsAfterSeconds + s.closeAfterSeconds, close);
+        n.Schedule(s.viewerActsAfterSeconds, step([&n](Rewarded& v) {
+                     n.viewerAway_ = true;
+                     v.OnAdLeavingApplication.Raise(v, {});
+                   }));
+        n.Schedule(s.viewerActsAfterSeconds + s.closeAfterSeconds, n.closeShown_);
+        break;
+      case AdViewer::Player:
+        n.Schedule(s.videoSeconds, end);
         break;
     }
   }
@@ -224,6 +222,29 @@ void SimulatedAdNetwork::Schedule(double delaySeconds, std::function<void()> act
 
 bool SimulatedAdNetwork::FullScreenBusy() const { return !fullScreen_.expired(); }
 
+std::uint64_t SimulatedAdNetwork::BeginShow(std::weak_ptr<AdObject> ad, AdKind kind) {
+  fullScreen_ = std::move(ad);
+  fullScreenKind_ = kind;
+  videoStartedAt_ = now_;
+  videoEnded_ = false;
+  viewerAway_ = false;
+  return ++show_;
+}
+
+bool SimulatedAdNetwork::StillShowing(std::uint64_t show) const {
+  return show == show_ && FullScreenBusy();
+}
+
+void SimulatedAdNetwork::PressClose() {
+  const SimulatedAdView view = View();
+  if (view.canClose) Schedule(0, closeShown_);
+}
+
+void SimulatedAdNetwork::PressSkip() {
+  const SimulatedAdView view = View();
+  if (view.canSkip) Schedule(0, closeShown_);
+}
+
 void SimulatedAdNetwork::DeliverEvents(double realSeconds) {
   now_ += std::max(realSeconds, 0.0);
   // Take out what is due first: whatever the handlers schedule now waits for the next call.
@@ -249,10 +270,13 @@ SimulatedAdView SimulatedAdNetwork::View() const {
     view.fullScreenShown = true;
     view.fullScreenKind = fullScreenKind_;
     view.fullScreenAdUnitId = ad->AdUnitId();
-    if (fullScreenKind_ == AdKind::RewardedVideo && !videoEnded_) {
+    const bool video = fullScreenKind_ == AdKind::RewardedVideo;
+    if (video && !videoEnded_) {
       view.videoSecondsLeft = std::max(0.0, videoLength_ - (now_ - videoStartedAt_));
     }
     view.viewerAway = viewerAway_;
+    view.canClose = !viewerAway_ && (!video || videoEnded_);
+    view.canSkip = !viewerAway_ && video && !videoEnded_;
   }
   return view;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // An advert network that runs inside the game: it serves test adverts after a set delay, fills
 // or refuses each kind as its settings say, and acts out a viewer who watches the rewarded video
-// to its end, skips it, or leaves the application through it. It shows no real advert and sends
-// nothing anywhere. What it would put on the screen is in View(), for the drawing and for tests.
+// to its end, skips it, or leaves the application through it, or waits for a person's presses. It
+// shows no real advert and sends nothing anywhere. What it would put on the screen is in View(),
+// for the drawing and for tests.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,8 @@ enum class AdViewer {
   Skip = 1,
   /// Taps the advert part-way and leaves the application, comes back later and closes it.
   LeaveApplication = 2,
+  /// A person at the window: the adverts wait for PressClose() and PressSkip().
+  Player = 3,
 };
 
 /// How a simulated network behaves. Times are seconds of unscaled time.
@@ -82,6 +85,10 @@ struct SimulatedAdView {
   double videoSecondsLeft = 0;
   /// The viewer has left the application through the advert and not come back yet.
   bool viewerAway = false;
+  /// The full-screen advert offers its close button: an interstitial, or a video that has ended.
+  bool canClose = false;
+  /// The rewarded video offers its skip button: it is still playing.
+  bool canSkip = false;
 };
 
 /// An advert network simulated in the process, driven by DeliverEvents().
@@ -111,6 +118,13 @@ class SimulatedAdNetwork : public AdNetwork {
   /// Seconds of unscaled time delivered so far.
   double Now() const { return now_; }
 
+  /// The viewer presses the close button of the full-screen advert; ignored while View() offers
+  /// none. Its closed event comes at the next DeliverEvents().
+  void PressClose();
+  /// The viewer presses the skip button of the rewarded video (no reward); ignored while View()
+  /// offers none. Its closed event comes at the next DeliverEvents().
+  void PressSkip();
+
  private:
   class Banner;
   class Interstitial;
@@ -121,6 +135,10 @@ class SimulatedAdNetwork : public AdNetwork {
   void Schedule(double delaySeconds, std::function<void()> action);
   /// Whether a full-screen advert is on the screen (a second one is refused meanwhile).
   bool FullScreenBusy() const;
+  /// Puts `ad` on the screen and returns the number of this show.
+  std::uint64_t BeginShow(std::weak_ptr<AdObject> ad, AdKind kind);
+  /// Whether the show numbered `show` is still on the screen.
+  bool StillShowing(std::uint64_t show) const;
 
   SimulatedAdSettings settings_;
   std::string appId_;
@@ -134,6 +152,9 @@ class SimulatedAdNetwork : public AdNetwork {
   double videoLength_ = 0;
   bool videoEnded_ = false;
   bool viewerAway_ = false;
+  // The number of the last show, and what closes it (raising its closed event).
+  std::uint64_t show_ = 0;
+  std::function<void()> closeShown_;
   double now_ = 0;
   std::uint64_t nextSequence_ = 0;
   std::vector<Pending> pending_;

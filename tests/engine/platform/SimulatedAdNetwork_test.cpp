@@ -183,6 +183,83 @@ TEST(AdsSimulatedNetwork, AViewerActsOutTheRewardedVideo) {
   }
 }
 
+TEST(AdsSimulatedNetwork, APersonAtTheWindowPressesTheButtons) {
+  struct Step {
+    double seconds;     // delivered before the press
+    const char* press;  // "close", "skip" or ""
+  };
+  struct Case {
+    const char* name;
+    AdKind kind;
+    std::vector<Step> steps;
+    std::vector<std::string> heard;
+    bool stillShown;
+  };
+  const Case cases[] = {
+      {"interstitial waits for its close button", AdKind::Interstitial, {{60, ""}}, {}, true},
+      {"interstitial closed", AdKind::Interstitial, {{1, "close"}, {0, ""}}, {"closed"}, false},
+      {"interstitial has no skip button", AdKind::Interstitial, {{1, "skip"}, {0, ""}}, {}, true},
+      {"video skipped",
+       AdKind::RewardedVideo,
+       {{1, "skip"}, {0, ""}},
+       {"opening", "started", "closed"},
+       false},
+      {"video has no close button while it plays",
+       AdKind::RewardedVideo,
+       {{1, "close"}, {0, ""}},
+       {"opening", "started"},
+       true},
+      {"video ended waits for its close button",
+       AdKind::RewardedVideo,
+       {{60, ""}},
+       {"opening", "started", "rewarded"},
+       true},
+      {"video closed after its end",
+       AdKind::RewardedVideo,
+       {{5, "close"}, {0, ""}},
+       {"opening", "started", "rewarded", "closed"},
+       false},
+      {"no skip after the end",
+       AdKind::RewardedVideo,
+       {{5, "skip"}, {0, ""}},
+       {"opening", "started", "rewarded"},
+       true},
+      {"a second press closes nothing more",
+       AdKind::RewardedVideo,
+       {{1, "skip"}, {0, "skip"}, {0, ""}},
+       {"opening", "started", "closed"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedAdSettings s;
+    s.loadDelaySeconds = 0;
+    s.videoSeconds = 5;
+    s.viewer = AdViewer::Player;
+    SimulatedAdNetwork network(s);
+    auto interstitial = network.CreateInterstitial("unit/1");
+    auto video = network.RewardBasedVideo();
+    interstitial->LoadAd({});
+    video->LoadAd({}, "unit/2");
+    network.DeliverEvents(0);
+    Heard heard;
+    if (c.kind == AdKind::Interstitial) {
+      heard.Listen(*interstitial);
+      interstitial->Show();
+    } else {
+      heard.Listen(*video);
+      video->Show();
+    }
+    for (const Step& step : c.steps) {
+      network.DeliverEvents(step.seconds);
+      if (std::string(step.press) == "close") network.PressClose();
+      if (std::string(step.press) == "skip") network.PressSkip();
+    }
+    EXPECT_EQ(heard.events, c.heard);
+    EXPECT_EQ(network.View().fullScreenShown, c.stillShown);
+  }
+}
+
 TEST(AdsSimulatedNetwork, ShowsTheVideoCountdownAndWhereTheViewerIs) {
   SimulatedAdSettings s;
   s.loadDelaySeconds = 0;
