@@ -1,0 +1,185 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace ct {
+
+void Animator::Describe(ComponentTypeBuilder<Animator>& t) {
+  t.Name("Animator");
+  t.Field("reactions", &Animator::reactions);
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+  auto it = floats_.find(name);
+  if (it == floats_.end()) {
+    floats_.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  auto it = floats_.find(name);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  auto it = bools_.find(name);
+  if (it == bools_.end()) {
+    bools_.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  auto it = bools_.find(name);
+  return it != bools_.end() && it->second;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  auto it = triggers_.find(name);
+  if (it == triggers_.end()) {
+    triggers_.emplace(std::string(name), true);
+  } else {
+    it->second = true;
+  }
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+  auto it = triggers_.find(name);
+  return it != triggers_.end() && it->second;
+}
+
+void Animator::SetLayerWeight(int layer, float weight01) {
+  layerWeights_[layer] = std::clamp(weight01, 0.0f, 1.0f);
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  auto it = layerWeights_.find(layer);
+  if (it != layerWeights_.end()) return it->second;
+  return layer == 0 ? 1.0f : 0.0f;
+}
+
+void Animator::OnStart() {
+  states_.clear();
+  for (const AnimatorReaction& r : reactions) {
+    ReactionState s;
+    Transform* t = r.target.empty() ? &GetTransform() : GetTransform().Find(r.target);
+    if (t) {
+      s.target = Handle<SceneObject>(&t->Object());
+      s.restRotation = t->LocalRotation();
+      s.restScale = t->LocalScale();
+    }
+    s.angleOwner = states_.size();
+    for (std::size_t j = 0; j < states_.size(); ++j) {
+      if (reactions[j].kind == ReactionKind::TurnOnTrigger && r.kind == ReactionKind::TurnOnTrigger &&
+          states_[j].target == s.target) {
+        s.angleOwner = j;
+        break;
+      }
+    }
+    states_.push_back(s);
+  }
+}
+
+void Animator::OnLateFrame() {
+  // Reactions run on the frame's own time: a paused game (time scale 0) holds its pose.
+  float dt = GetEngine().GetTime().FrameTime();
+  // Reset every target to rest first, so that several reactions on one target add up.
+  for (ReactionState& s : states_) {
+    if (SceneObject* o = s.target.Get()) {
+      o->transform.SetLocalRotation(s.restRotation);
+      o->transform.SetLocalScale(s.restScale);
+    }
+  }
+  for (std::size_t i = 0; i < reactions.size() && i < states_.size(); ++i) {
+    Apply(reactions[i], states_[i], dt);
+  }
+}
+
+namespace {
+float Ease(float current, float goal, float rate, float dt) {
+  return goal + (current - goal) * std::exp(-rate * dt);
+}
+}  // namespace
+
+void Animator::Apply(const AnimatorReaction& r, ReactionState& s, float dt) {
+  SceneObject* o = s.target.Get();
+  if (!o) return;
+  Transform& t = o->transform;
+  const float weight = GetLayerWeight(r.layer);
+  const Vec3 axis = glm::normalize(r.axis);
+  auto turn = [&](float degrees) {
+    t.SetLocalRotation(t.LocalRotation() * AngleAxis(degrees * weight, axis));
+  };
+  auto squash = [&](float amount) {
+    // Shorter along the axis, wider across it.
+    float along = 1 - amount * weight;
+    float across = 1 + 0.5f * amount * weight;
+    Vec3 a = glm::abs(axis);
+    Vec3 factor = a * along + (Vec3(1) - a) * across;
+    t.SetLocalScale(t.LocalScale() * factor);
+  };
+
+  switch (r.kind) {
+    case ReactionKind::Lean: {
+      float goal = std::clamp(GetFloat(r.parameter) * r.amount, -r.limit, r.limit);
+      s.value = Ease(s.value, goal, r.rate, dt);
+      turn(s.value);
+      break;
+    }
+    case ReactionKind::Stretch: {
+      float amount = std::clamp(GetFloat(r.parameter) * r.amount, -r.limit, r.limit);
+      squash(-amount);
+      break;
+    }
+    case ReactionKind::SquashOnRise: {
+      bool now = GetBool(r.parameter);
+      if (now && !s.lastBool) s.timer = 0;
+      s.lastBool = now;
+      if (s.timer < 0) break;
+      s.timer += dt;
+      float left = r.duration > 0 ? 1 - s.timer / r.duration : 0;
+      if (left <= 0) {
+        s.timer = -1;
+        break;
+      }
+      squash(r.amount * left * left);
+      break;
+    }
+    case ReactionKind::TurnWhileTrue: {
+      s.value = Ease(s.value, GetBool(r.parameter) ? r.amount : 0, r.rate, dt);
+      turn(s.value);
+      break;
+    }
+    case ReactionKind::TurnOnTrigger: {
+      ReactionState& shared = states_[s.angleOwner];
+      if (IsTriggerSet(r.parameter)) {
+        ResetTrigger(r.parameter);
+        s.timer = 0;
+        s.from = shared.value;
+      }
+      if (s.timer >= 0) {
+        s.timer += dt;
+        float f = r.duration > 0 ? std::min(1.0f, s.timer / r.duration) : 1.0f;
+        // Smoothstep: the lid eases out and in.
+        shared.value = s.from + (r.amount - s.from) * (f * f * (3 - 2 * f));
+        if (f >= 1) s.timer = -1;
+      }
+      // The shared angle is drawn once, by the reaction that owns it.
+      if (&shared == &s) turn(s.value);
+      break;
+    }
+  }
+}
+
+}  // namespace ct

@@ -1,0 +1,64 @@
+#pragma once
+// The animator of a model: named float, bool and trigger parameters, layer weights, and the
+// reactions (scene data) that turn them into visible motion of the model's parts.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimatorReaction.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Handle.h"
+
+namespace ct {
+
+class SceneObject;
+
+/// Parameters are created by the first write; reading one never written gives 0 / false.
+/// Reactions are applied after all frame updates, on top of each target's rest pose (its local
+/// pose at the animator's start).
+class Animator final : public Component {
+ public:
+  static void Describe(ComponentTypeBuilder<Animator>& t);
+
+  /// What the model does with the parameters; see AnimatorReaction.
+  std::vector<AnimatorReaction> reactions;
+
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  /// Sets a trigger; it stays set until a reaction uses it or ResetTrigger clears it.
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+  /// Weight 0..1 of a layer; layer 0 reads 1 until set.
+  void SetLayerWeight(int layer, float weight01);
+  float GetLayerWeight(int layer) const;
+
+  void OnStart() override;
+  void OnLateFrame() override;
+
+ private:
+  struct ReactionState {
+    Handle<SceneObject> target;
+    Quat restRotation{1, 0, 0, 0};
+    Vec3 restScale{1};
+    float value = 0;     // eased angle or scale amount
+    float timer = -1;    // seconds since a squash or a trigger turn began; -1 when idle
+    float from = 0;      // angle at the start of a trigger turn
+    bool lastBool = false;
+    // Trigger turns of one target share one angle: the first such reaction's state holds it.
+    std::size_t angleOwner = 0;
+  };
+  void Apply(const AnimatorReaction& r, ReactionState& s, float dt);
+
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, bool, std::less<>> bools_;
+  std::map<std::string, bool, std::less<>> triggers_;
+  std::map<int, float> layerWeights_;
+  std::vector<ReactionState> states_;
+};
+
+}  // namespace ct
