@@ -23,7 +23,7 @@ class AdsSystem : public EngineSystem {
   /// Delivers the advert network's due events.
   void OnFrameBegin() override;
 
-  /// The engine of the most recently made AdsSystem that still exists, or null.
+  /// The engine of the AdsSystem made last, while that system exists; null before and after.
   static Engine* CurrentEngine();
 
  private:

@@ -164,8 +164,9 @@ class AdNetwork {
   /// The process's network: the one installed last, or a simulated network with default
   /// settings on first use when none was installed.
   static AdNetwork& Current();
-  /// Makes `network` the process's network, freeing the previous one. Install it before the
-  /// advert manager is first used: adverts of the old network must all be gone by then.
+  /// Makes `network` the process's network, freeing the previous one; null goes back to a
+  /// default simulated network at the next Current(). Install it before the advert manager is
+  /// first used: adverts of the old network must all be gone by then.
   static void Install(std::unique_ptr<AdNetwork> network);
 };
 
