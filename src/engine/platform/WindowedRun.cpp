@@ -1,0 +1,132 @@
+#include "engine/platform/WindowedRun.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/input/GamepadSource.h"
+#include "engine/input/KeyboardSource.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/UiSystem.h"
+
+namespace ct {
+
+namespace {
+
+/// Drawn poses of rigid bodies that interpolate or extrapolate between physics steps.
+DrawnPoseFunction RigidBodyPoses(const Engine& engine) {
+  return [&engine](const SceneObject& o) -> std::optional<DrawnPose> {
+    const RigidBody* body = o.GetComponent<RigidBody>();
+    if (!body || !body->IsActiveAndEnabled() || body->interpolation == RigidBodyInterpolation::None) {
+      return std::nullopt;
+    }
+    Pose p = body->DrawnPose(float(engine.GetTime().StepFraction()));
+    return DrawnPose{p.position, p.rotation};
+  };
+}
+
+int RefreshRate() {
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+}  // namespace
+
+Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory& makeEngine) {
+  if (!options.screenshot.empty() && options.frames <= 0) {
+    return Error{"a screenshot needs a number of frames to run first"};
+  }
+  auto opened = Window::Open(options.window);
+  if (!opened) return opened.GetError();
+  std::unique_ptr<Window> window = std::move(opened.Value());
+
+  auto made = makeEngine();
+  if (!made) return made.GetError();
+  std::unique_ptr<Engine> engine = std::move(made.Value());
+
+  Vec2 size = window->DrawableSize();
+  RenderSystem& render = engine->AddSystem(std::make_unique<RenderSystem>(
+      *engine, RenderSettings{.assetRoot = options.assetRoot, .width = int(size.x), .height = int(size.y), .useGpu = true}));
+  render.SetDrawnPoseFunction(RigidBodyPoses(*engine));
+  UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(*engine, UiSettings{.assetRoot = options.assetRoot, .useGpu = true}));
+  ui.AddInspectorStat("video driver", [driver = window->VideoDriver()] { return driver; });
+
+  // The input owns the sources; these references live as long as the engine, within this call.
+  Input& input = engine->GetInput();
+  TouchControls& touch = input.AddSource(std::make_unique<TouchControls>(size));
+  KeyboardSource& keyboard = input.AddSource(std::make_unique<KeyboardSource>());
+  GamepadSource& gamepad = input.AddSource(std::make_unique<GamepadSource>());
+  touch.SetVisible(options.touchControls == TouchControlsMode::Always ||
+                   (options.touchControls == TouchControlsMode::Auto && window->HasTouchScreen()));
+
+  std::string scene = options.scene;
+  if (scene.empty() && engine->Catalog() && !engine->Catalog()->BuildList().empty()) {
+    scene = engine->Catalog()->BuildList().front();
+  }
+  if (!scene.empty()) {
+    if (auto r = engine->LoadSceneNow(scene); !r) return r.GetError();
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const int fps = options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond : RefreshRate();
+  const auto frameBudget = std::chrono::duration<double>(1.0 / std::max(fps, 1));
+  auto last = Clock::now();
+  std::vector<DeviceEvent> events;
+  bool altHeld = false;
+  for (int frame = 1;; ++frame) {
+    events.clear();
+    window->PollEvents(events);
+    for (const DeviceEvent& e : events) {
+      if (const auto* key = std::get_if<KeyEvent>(&e)) {
+        if (key->key == Key::LeftAlt || key->key == Key::RightAlt) altHeld = key->down;
+        bool toggle = key->down && !key->repeat && (key->key == Key::F11 || (key->key == Key::Enter && altHeld));
+        if (toggle) {
+          window->SetFullscreen(!window->IsFullscreen());
+          continue;
+        }
+      }
+      if (const auto* p = std::get_if<PointerEvent>(&e); p && p->touch && options.touchControls == TouchControlsMode::Auto) {
+        touch.SetVisible(true);
+      }
+      if (ui.HandleEvent(e)) continue;
+      if (touch.HandleEvent(e)) continue;
+      if (keyboard.HandleEvent(e)) continue;
+      gamepad.HandleEvent(e);
+    }
+    size = window->DrawableSize();
+    render.SetScreenSize(int(size.x), int(size.y));
+    touch.SetScreenSize(size);
+    ui.SetTouchControls(touch.View());
+
+    auto now = Clock::now();
+    float seconds = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
+                                                  : float(std::chrono::duration<double>(now - last).count());
+    last = now;
+    engine->Frame(seconds);
+
+    bool lastFrame = options.frames > 0 && frame >= options.frames;
+    if (lastFrame && !options.screenshot.empty()) {
+      auto pixels = render.ReadPixels();
+      if (!pixels) return pixels.GetError();
+      if (auto r = WritePng(*pixels, options.screenshot); !r) return r.GetError();
+      Log::Info(fmt::format("Screenshot of frame {} written to {}", frame, options.screenshot.string()));
+    }
+    window->Present();
+    if (lastFrame || window->CloseRequested() || engine->QuitRequested()) break;
+    // Without a display that waits (vsync off, or a virtual screen), keep to the frame budget.
+    auto spent = Clock::now() - last;
+    if (options.frames == 0 && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+  }
+  // The engine (and its GL objects) goes while the context still exists.
+  engine.reset();
+  return Success();
+}
+
+}  // namespace ct

@@ -1,0 +1,54 @@
+#pragma once
+// Playing the game in a window: the window and its GL context, the drawing and UI systems on
+// top of an engine, the device input sources, and the frame loop at the display's rate.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Result.h"
+#include "engine/platform/Window.h"
+
+namespace ct {
+
+class Engine;
+
+/// When the on-screen touch controls show.
+enum class TouchControlsMode {
+  /// On touch screens, and from the first touch on.
+  Auto = 0,
+  Always = 1,
+  Never = 2,
+};
+
+/// What a windowed run does.
+struct WindowedRunOptions {
+  WindowSettings window;
+  /// Folder that textures, fonts and sounds are read from.
+  std::filesystem::path assetRoot = "assets";
+  /// Loaded once the engine and its systems are ready; empty: the build list's first scene.
+  std::string scene;
+  /// Frames to run; 0: until the window closes or the game quits.
+  int frames = 0;
+  /// Written after the last of `frames` frames (frames must be above 0), as PNG.
+  std::filesystem::path screenshot;
+  /// Length of every frame in seconds (same input script, same pictures); 0: real time.
+  float fixedFrameSeconds = 0;
+  TouchControlsMode touchControls = TouchControlsMode::Auto;
+  /// Frames per second when the display does not pace the loop; 0: the display's refresh rate.
+  int maxFramesPerSecond = 0;
+};
+
+/// Makes the engine once the window's GL context exists: the scene list, physics, sound.
+using EngineFactory = std::function<Result<std::unique_ptr<Engine>>()>;
+
+/// Opens the window, makes the engine with `makeEngine`, adds the render and UI systems to it
+/// (GPU), the keyboard, gamepad and touch sources to its input, wires drawn poses to the rigid
+/// bodies' interpolation, loads the scene and runs frames: F11 or Alt+Enter toggles full
+/// screen, F1 the inspector. The engine is destroyed before the window closes. Fails, having
+/// run nothing, when the window, the engine or the scene cannot be made; fails after the run
+/// when the screenshot cannot be written.
+Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory& makeEngine);
+
+}  // namespace ct
