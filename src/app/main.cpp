@@ -1,6 +1,79 @@
-#include <cstdio>
+// Cubetown: reads the arguments and starts a window, a headless run or the asset check.
 
-int main() {
-  std::puts("cubetown: the window arrives with the renderer; use --headless for now");
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/CheckAssets.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/scene/ComponentType.h"
+#include "launch/CommandLine.h"
+#include "launch/Game.h"
+#include "launch/HeadlessRunner.h"
+
+namespace {
+
+int CheckAssets(const ct::LaunchOptions& o) {
+  ct::RegisterAllComponents(ct::ComponentRegistry::Global());
+  std::filesystem::path assets = o.assetsDir.empty() ? ct::DefaultAssetsDir() : o.assetsDir;
+  std::vector<std::string> errors;
+  ct::Result<void> r = ct::CheckAllAssets(assets, errors);
+  for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  if (!r) {
+    std::fprintf(stderr, "%s\n", r.Message().c_str());
+    return 1;
+  }
+  std::printf("assets: every scene and template loads\n");
+  return 0;
+}
+
+int Headless(const ct::LaunchOptions& o) {
+  auto game = ct::CreateGame({.assetsDir = o.assetsDir, .headless = true, .seed = o.headless.seed});
+  if (!game) {
+    std::fprintf(stderr, "cubetown: %s\n", game.Message().c_str());
+    return 1;
+  }
+  auto report = ct::RunHeadless(**game, o.headless);
+  if (!report) {
+    std::fprintf(stderr, "cubetown: %s\n", report.Message().c_str());
+    return 1;
+  }
+  std::string text = report->dump(2) + "\n";
+  if (o.headless.reportFile.empty()) {
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
+  std::ofstream out(o.headless.reportFile, std::ios::binary);
+  out << text;
+  if (!out.flush()) {
+    std::fprintf(stderr, "cubetown: could not write the report to %s\n",
+                 o.headless.reportFile.string().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  auto parsed = ct::ParseCommandLine(args);
+  if (!parsed) {
+    std::fprintf(stderr, "cubetown: %s\n%s", parsed.Message().c_str(), ct::UsageText().data());
+    return 2;
+  }
+  switch (parsed->mode) {
+    case ct::LaunchMode::Help:
+      std::fputs(ct::UsageText().data(), stdout);
+      return 0;
+    case ct::LaunchMode::CheckAssets:
+      return CheckAssets(*parsed);
+    case ct::LaunchMode::Headless:
+      return Headless(*parsed);
+    case ct::LaunchMode::Window:
+      break;
+  }
+  std::puts("cubetown: the window is not built yet; play a scene with --headless");
   return 0;
 }

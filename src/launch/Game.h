@@ -1,0 +1,32 @@
+#pragma once
+// The game put together: every component type registered, an engine with its scene list from
+// the assets folder, its sound and physics.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Result.h"
+#include "engine/scene/Engine.h"
+
+namespace ct {
+
+class ComponentRegistry;
+
+/// How to put the game together.
+struct GameOptions {
+  /// The assets folder; empty: the default one (DefaultAssetsDir).
+  std::filesystem::path assetsDir;
+  /// Headless: a silent sound device that records what played.
+  bool headless = true;
+  uint64_t seed = 1;
+};
+
+/// Makes every component type of the engine and the game known to scene files by name.
+/// Safe to call more than once.
+void RegisterAllComponents(ComponentRegistry& registry);
+
+/// The engine with every system the game needs and its scene list loaded. No scene is loaded
+/// yet. Fails when the assets folder or its build list cannot be read.
+Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options);
+
+}  // namespace ct
