@@ -569,14 +569,16 @@ void PhysicsWorld::Impl::SyncJoint(JointRecord& j) {
     if (RigidBody* rb = joint.Object().GetComponent<RigidBody>()) own = bodies_.Get(rb->physicsId_);
   }
   if (own && !own->inWorld) own = nullptr;
+  // A connected body that is gone, switched off or being destroyed leaves the joint holding to
+  // the world where it is.
   RigidBody* target = joint.connectedBody.Get();
   BodyRecord* other = target ? bodies_.Get(target->physicsId_) : nullptr;
-  bool waiting = target && (!other || !other->inWorld);
-  if (j.constraint && (!own || waiting || own != j.own || other != j.other ||
+  if (other && !other->inWorld) other = nullptr;
+  if (j.constraint && (!own || own != j.own || other != j.other ||
                        joint.connectedBody.Id() != j.connectedHandle)) {
     RemoveConstraint(j);
   }
-  if (j.constraint || !own || waiting || own == other) return;
+  if (j.constraint || !own || own == other) return;
 
   // Held where the two are now: the frame of the own body's origin, seen from the other.
   btRigidBody& a = *own->body;

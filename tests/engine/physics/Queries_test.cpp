@@ -1,0 +1,255 @@
+// Ray casts and sphere overlaps: nearest and all hits, triggers, origins inside colliders,
+// layer masks and layer 2, each shape, and bodies made of child colliders.
+
+#include <gtest/gtest.h>
+
+#include "support/PhysicsFixture.h"
+
+namespace ct::test {
+namespace {
+
+constexpr float kTight = 1e-4f;
+
+// A column of things above a floor (top at y = 0), along the y axis:
+//   "Low"     static unit box centred at y = 1
+//   "Gate"    trigger unit box centred at y = 3
+//   "Hidden"  static unit box centred at y = 5, on layer 2
+//   "Ball"    static sphere of radius 0.5 at y = 7, on layer 5
+void BuildColumn(Scene& s) {
+  Floor(s);
+  StaticBox(s, "Low", {0, 1, 0}, Vec3(1));
+  StaticBox(s, "Gate", {0, 3, 0}, Vec3(1)).isTrigger = true;
+  StaticBox(s, "Hidden", {0, 5, 0}, Vec3(1)).Object().layer = kIgnoreQueriesLayer;
+  SceneObject& ball = Place(s, "Ball", {0, 7, 0});
+  ball.layer = 5;
+  ball.AddComponent<SphereCollider>();
+}
+
+struct RayCase {
+  const char* name;
+  Vec3 origin;
+  Vec3 direction;
+  float maxDistance;
+  LayerMask layers;
+  /// Names of the hit objects, nearest first, with their distances.
+  std::vector<std::pair<std::string, float>> expected;
+};
+
+TEST(PhysicsQueries, RaysThroughAColumn) {
+  const LayerMask all = kAllLayers;
+  const std::vector<RayCase> cases = {
+      {"down from above: the ball first", {0, 10, 0}, {0, -1, 0}, kUnlimitedDistance,
+       kDefaultQueryLayers,
+       {{"Ball", 2.5f}, {"Gate", 6.5f}, {"Low", 8.5f}, {"Floor", 10}}},
+      {"layer 2 is hit only when named", {0, 10, 0}, {0, -1, 0}, kUnlimitedDistance, all,
+       {{"Ball", 2.5f}, {"Hidden", 4.5f}, {"Gate", 6.5f}, {"Low", 8.5f}, {"Floor", 10}}},
+      {"a mask without the ball's layer", {0, 10, 0}, {0, -1, 0}, kUnlimitedDistance,
+       kDefaultQueryLayers & ~LayerBit(5), {{"Gate", 6.5f}, {"Low", 8.5f}, {"Floor", 10}}},
+      {"from inside a box the box is not reported", {0, 1, 0}, {0, -1, 0}, kUnlimitedDistance,
+       kDefaultQueryLayers, {{"Floor", 1}}},
+      {"from inside the trigger, going up", {0, 3.2f, 0}, {0, 1, 0}, kUnlimitedDistance, all,
+       {{"Hidden", 1.3f}, {"Ball", 3.3f}}},
+      {"from a surface, away from it", {0, 0, 0}, {0, 1, 0}, kUnlimitedDistance,
+       kDefaultQueryLayers, {{"Low", 0.5f}, {"Gate", 2.5f}, {"Ball", 6.5f}}},
+      {"too short to reach anything", {0, 10, 0}, {0, -1, 0}, 2.4f, all, {}},
+      {"length need not be one", {0, 10, 0}, {0, -20, 0}, 7, kDefaultQueryLayers,
+       {{"Ball", 2.5f}, {"Gate", 6.5f}}},
+      {"beside the column", {2, 10, 0}, {0, -1, 0}, kUnlimitedDistance, kDefaultQueryLayers,
+       {{"Floor", 10}}},
+      {"a zero direction hits nothing", {0, 10, 0}, {0, 0, 0}, kUnlimitedDistance, all, {}},
+  };
+  Engine engine;
+  BuildColumn(engine.CurrentScene());
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RaycastHit> hits = world.RaycastAll(c.origin, c.direction, c.maxDistance, c.layers);
+    std::vector<std::pair<std::string, float>> seen;
+    for (const RaycastHit& h : hits) seen.push_back({h.object->name, h.distance});
+    ASSERT_EQ(seen.size(), c.expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].first, c.expected[i].first);
+      EXPECT_NEAR(seen[i].second, c.expected[i].second, kTight);
+    }
+    std::optional<RaycastHit> nearest =
+        world.Raycast(c.origin, c.direction, c.maxDistance, c.layers);
+    ASSERT_EQ(nearest.has_value(), !c.expected.empty());
+    if (nearest) {
+      EXPECT_EQ(nearest->object->name, c.expected.front().first);
+    }
+  }
+}
+
+TEST(PhysicsQueries, HitPointAndNormalOnEachShape) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> build;
+    Vec3 origin;
+    Vec3 direction;
+    Vec3 expectedPoint;
+    Vec3 expectedNormal;
+  };
+  const std::vector<Case> cases = {
+      {"box turned 90° about y, from the side",
+       [](Scene& s) {
+         Place(s, "Shape", {0, 0, 0}, AngleAxis(90, kWorldUp)).AddComponent<BoxCollider>().size =
+             {4, 1, 1};
+       },
+       {0, 0, 5}, {0, 0, -1}, {0, 0, 2}, {0, 0, 1}},
+      {"scaled sphere off centre",
+       [](Scene& s) {
+         SceneObject& o = Place(s, "Shape", {1, 0, 0});
+         o.transform.SetLocalScale(Vec3(2));
+         SphereCollider& sphere = o.AddComponent<SphereCollider>();
+         sphere.center = {0, 1, 0};
+         sphere.radius = 0.5f;
+       },
+       {1, 10, 0}, {0, -1, 0}, {1, 3, 0}, {0, 1, 0}},
+      {"capsule side",
+       [](Scene& s) { Place(s, "Shape", {0, 0, 0}).AddComponent<CapsuleCollider>(); },
+       {5, 0.2f, 0}, {-1, 0, 0}, {0.5f, 0.2f, 0}, {1, 0, 0}},
+      {"capsule cap",
+       [](Scene& s) { Place(s, "Shape", {0, 0, 0}).AddComponent<CapsuleCollider>(); },
+       {0, 5, 0}, {0, -1, 0}, {0, 1, 0}, {0, 1, 0}},
+      {"capsule along x, cap",
+       [](Scene& s) {
+         Place(s, "Shape", {0, 0, 0}).AddComponent<CapsuleCollider>().axis = CapsuleAxis::X;
+       },
+       {5, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+      {"mesh triangle from its front",
+       [](Scene& s) {
+         Place(s, "Shape", {0, 2, 0}).AddComponent<MeshCollider>().SetMesh(
+             {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 0}}, {0, 1, 2});
+       },
+       {0, 5, 0}, {0, -1, 0}, {0, 2, 0}, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    c.build(engine.CurrentScene());
+    std::optional<RaycastHit> hit = PhysicsWorld::Of(engine).Raycast(c.origin, c.direction);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object->name, "Shape");
+    EXPECT_NEAR(glm::length(hit->point - c.expectedPoint), 0, kTight);
+    EXPECT_NEAR(glm::length(hit->normal - c.expectedNormal), 0, kTight);
+    EXPECT_NEAR(hit->distance, glm::length(c.expectedPoint - c.origin), kTight);
+  }
+}
+
+TEST(PhysicsQueries, MeshIsHitFromItsFrontOnly) {
+  Engine engine;
+  Place(engine.CurrentScene(), "Ramp", {0, 0, 0})
+      .AddComponent<MeshCollider>()
+      .SetMesh({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 0}}, {0, 1, 2});
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  EXPECT_TRUE(world.Raycast({0, 1, 0}, {0, -1, 0}).has_value());
+  EXPECT_FALSE(world.Raycast({0, -1, 0}, {0, 1, 0}).has_value());
+}
+
+TEST(PhysicsQueries, ChildColliderReportsItsBodyObject) {
+  Engine engine;
+  Scene& s = engine.CurrentScene();
+  SceneObject& cart = Place(s, "Cart", {0, 0, 0});
+  cart.AddComponent<RigidBody>().useGravity = false;
+  SceneObject& wheel = Place(s, "Wheel", {3, 0, 0}, IdentityRotation(), &cart);
+  wheel.AddComponent<SphereCollider>();
+  std::optional<RaycastHit> hit = PhysicsWorld::Of(engine).Raycast({3, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->Object().name, "Wheel");
+  EXPECT_EQ(hit->object->name, "Cart");
+  EXPECT_EQ(hit->rigidBody, cart.GetComponent<RigidBody>());
+}
+
+TEST(PhysicsQueries, QueriesSeeTransformsMovedSinceTheStep) {
+  Engine engine;
+  Scene& s = engine.CurrentScene();
+  BoxCollider& wall = StaticBox(s, "Wall", {0, 0, 0}, Vec3(1));
+  RigidBody& crate = BoxBody(s, "Crate", {0, 20, 0});
+  crate.useGravity = false;
+  StepPhysics(engine, 1);
+  wall.GetTransform().SetPosition({10, 0, 0});
+  crate.GetTransform().SetPosition({20, 0, 0});
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}).has_value());
+  EXPECT_NEAR(world.Raycast({10, 5, 0}, {0, -1, 0})->distance, 4.5f, kTight);
+  EXPECT_NEAR(world.Raycast({20, 5, 0}, {0, -1, 0})->distance, 4.5f, kTight);
+}
+
+TEST(PhysicsQueries, SphereOverlaps) {
+  struct Case {
+    const char* name;
+    Vec3 center;
+    float radius;
+    LayerMask layers;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the trigger counts", {0, 3, 0}, 0.2f, kDefaultQueryLayers, {"Gate"}},
+      {"touching two boxes", {0, 2, 0}, 0.5f, kDefaultQueryLayers, {"Low", "Gate"}},
+      {"layer 2 is skipped", {0, 5, 0}, 0.5f, kDefaultQueryLayers, {}},
+      {"layer 2 when named", {0, 5, 0}, 0.5f, LayerBit(kIgnoreQueriesLayer), {"Hidden"}},
+      {"near the sphere but apart", {0.8f, 7, 0}, 0.25f, kAllLayers, {}},
+      {"reaching the sphere", {0.8f, 7, 0}, 0.35f, kAllLayers, {"Ball"}},
+      {"free space", {5, 5, 5}, 1, kAllLayers, {}},
+  };
+  Engine engine;
+  BuildColumn(engine.CurrentScene());
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen;
+    for (Collider* hit : world.OverlapSphere(c.center, c.radius, c.layers)) {
+      seen.push_back(hit->Object().name);
+    }
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
+TEST(PhysicsQueries, SphereOverlapsAMeshNearItsTriangles) {
+  Engine engine;
+  Place(engine.CurrentScene(), "Ground", {0, 0, 0})
+      .AddComponent<MeshCollider>()
+      .SetMesh({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}}, {0, 1, 2, 0, 2, 3});
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  EXPECT_EQ(world.OverlapSphere({3, 0.4f, 3}, 0.5f).size(), 1u);
+  EXPECT_TRUE(world.OverlapSphere({3, 0.6f, 3}, 0.5f).empty());
+}
+
+TEST(PhysicsQueries, WorldBoundsFollowTheTransform) {
+  struct Case {
+    const char* name;
+    std::function<Collider&(SceneObject&)> add;
+    Vec3 expectedCenter;
+    Vec3 expectedExtents;
+  };
+  const std::vector<Case> cases = {
+      {"default box", [](SceneObject& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       {1, 2, 3}, {0.5f, 0.5f, 0.5f}},
+      {"box turned 45° about z",
+       [](SceneObject& o) -> Collider& {
+         o.transform.SetRotation(AngleAxis(45, kWorldForward));
+         return o.AddComponent<BoxCollider>();
+       },
+       {1, 2, 3}, {0.7071f, 0.7071f, 0.5f}},
+      {"capsule on a scaled object",
+       [](SceneObject& o) -> Collider& {
+         o.transform.SetLocalScale({1, 2, 1});
+         CapsuleCollider& c = o.AddComponent<CapsuleCollider>();
+         c.center = {0, 0.5f, 0};
+         return c;
+       },
+       {1, 3, 3}, {0.5f, 2, 0.5f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    SceneObject& o = Place(engine.CurrentScene(), "Thing", {1, 2, 3});
+    Collider& collider = c.add(o);
+    Bounds b = collider.WorldBounds();
+    EXPECT_NEAR(glm::length(b.center - c.expectedCenter), 0, kTight);
+    EXPECT_NEAR(glm::length(b.extents - c.expectedExtents), 0, kTight);
+  }
+}
+
+}  // namespace
+}  // namespace ct::test
