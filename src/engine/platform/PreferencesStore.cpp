@@ -22,7 +22,12 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+  // Built with append: GCC 12 warns falsely (-Wrestrict) on "'" + string at -O2.
+  std::string out = "'";
+  out.append(path.string()).push_back('\'');
+  return out;
+}
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
