@@ -29,7 +29,11 @@ int CheckAssets(const ct::LaunchOptions& o) {
 }
 
 int Headless(const ct::LaunchOptions& o) {
-  auto game = ct::CreateGame({.assetsDir = o.assetsDir, .headless = true, .seed = o.headless.seed});
+  auto game = ct::CreateGame({.assetsDir = o.assetsDir,
+                              .headless = true,
+                              .seed = o.headless.seed,
+                              .prefsFile = o.prefsFile,
+                              .adsSwitch = o.adsSwitch});
   if (!game) {
     std::fprintf(stderr, "cubetown: %s\n", game.Message().c_str());
     return 1;
@@ -39,6 +43,7 @@ int Headless(const ct::LaunchOptions& o) {
     std::fprintf(stderr, "cubetown: %s\n", report.Message().c_str());
     return 1;
   }
+  ct::EndGame(**game);
   std::string text = report->dump(2) + "\n";
   if (o.headless.reportFile.empty()) {
     std::fputs(text.c_str(), stdout);

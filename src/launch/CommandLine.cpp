@@ -37,7 +37,7 @@ std::string_view UsageText() {
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
          "           [--field OBJECT:Component.field]...\n"
          "  cubetown --check-assets       validate every scene and template\n"
-         "options for every mode: --assets DIR, --prefs FILE\n";
+         "options for every mode: --assets DIR, --prefs FILE, --ads BEHAVIOUR (e.g. no-fill)\n";
 }
 
 Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args) {
@@ -59,7 +59,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
       return o;
     } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--assets" ||
                a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
-               a == "--seed" || a == "--frame-time") {
+               a == "--seed" || a == "--frame-time" || a == "--ads") {
       auto v = value();
       if (!v) return v.GetError();
       std::string_view text = *v;
@@ -74,6 +74,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
         o.assetsDir = std::string(text);
       } else if (a == "--prefs") {
         o.prefsFile = std::string(text);
+      } else if (a == "--ads") {
+        o.adsSwitch = std::string(text);
       } else if (a == "--watch") {
         o.headless.watchObjects.emplace_back(text);
       } else if (a == "--field") {

@@ -43,8 +43,11 @@ struct LaunchOptions {
   HeadlessOptions headless;
   /// The assets folder; empty means the game's default.
   std::filesystem::path assetsDir;
-  /// The preferences file; empty means the per-user default.
+  /// The preferences file; empty means the per-user default in a window, and a fresh,
+  /// unsaved store in a headless run (so runs do not depend on this machine's progress).
   std::filesystem::path prefsFile;
+  /// How the simulated advert network behaves ("--ads no-fill"); empty: adverts fill.
+  std::string adsSwitch;
 };
 
 /// Reads the arguments (without the program name). An unknown option, a missing or bad value,

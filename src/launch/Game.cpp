@@ -2,13 +2,19 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdSetting.h"
+#include "ads/AdsSystem.h"
 #include "engine/animation/Animation.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Render.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PreferencesStore.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Ui.h"
+#include "level_flow/StoredProgress.h"
 
 namespace ct {
 
@@ -20,6 +26,18 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterUiComponents(registry);
 }
 
+namespace {
+
+PreferencesStore OpenPreferences(const GameOptions& options) {
+  if (options.headless && options.prefsFile.empty()) {
+    // A headless run starts as a fresh install and leaves nothing behind.
+    return PreferencesStore::InMemory();
+  }
+  return PreferencesStore::Open(PreferencesPath(options.prefsFile.string()));
+}
+
+}  // namespace
+
 Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   RegisterAllComponents(ComponentRegistry::Global());
   std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
@@ -29,13 +47,30 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   auto catalog = FileSceneCatalog::Open(assets);
   if (!catalog) return catalog.GetError();
 
+  SimulatedAdSettings ads;
+  if (!options.adsSwitch.empty()) {
+    auto parsed = ParseAdsSwitch(options.adsSwitch);
+    if (!parsed) return parsed.GetError();
+    ads = *parsed;
+  }
+  if (auto r = LoadAdSettings(assets / "settings/ads.json"); !r) Log::Error(r.Message());
+
   auto engine = std::make_unique<Engine>(EngineSettings{.seed = options.seed});
   engine->SetCatalog(std::move(catalog.Value()));
   PhysicsWorld::Of(*engine);
   engine->AddSystem(std::make_unique<AudioSystem>(
       *engine, AudioSettings{.assetRoot = assets,
                              .output = options.headless ? SoundOutput::Silent : SoundOutput::Speakers}));
+  engine->AddSystem(std::make_unique<StoredProgress>(OpenPreferences(options)));
+  AdNetwork::Install(std::make_unique<SimulatedAdNetwork>(ads));
+  engine->AddSystem(std::make_unique<AdsSystem>(*engine));
   return engine;
+}
+
+void EndGame(Engine& engine) {
+  StoredProgress* progress = StoredProgress::Of(engine);
+  if (!progress || !progress->Store().Persistent()) return;
+  if (auto r = progress->Flush(); !r) Log::Error(r.Message());
 }
 
 }  // namespace ct

@@ -19,6 +19,11 @@ struct GameOptions {
   /// Headless: a silent sound device that records what played.
   bool headless = true;
   uint64_t seed = 1;
+  /// The preferences file; empty: the per-user default in a window, a fresh unsaved store
+  /// when headless.
+  std::filesystem::path prefsFile;
+  /// The simulated advert network's behaviour, as the --ads switch gives it.
+  std::string adsSwitch;
 };
 
 /// Makes every component type of the engine and the game known to scene files by name.
@@ -26,7 +31,10 @@ struct GameOptions {
 void RegisterAllComponents(ComponentRegistry& registry);
 
 /// The engine with every system the game needs and its scene list loaded. No scene is loaded
-/// yet. Fails when the assets folder or its build list cannot be read.
+/// yet. Fails when the assets folder, its build list or the --ads switch cannot be read.
 Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options);
+
+/// What the game does when it ends normally (window closed, quit): stored progress is written.
+void EndGame(Engine& engine);
 
 }  // namespace ct

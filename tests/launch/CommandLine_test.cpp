@@ -26,6 +26,7 @@ TEST(CommandLine, GoodArguments) {
   EXPECT_EQ(o.headless.watchFields[0].field, "maxSpeed");
 
   EXPECT_EQ(ParseCommandLine({}).Value().mode, LaunchMode::Window);
+  EXPECT_EQ(ParseCommandLine({"--ads", "no-fill"}).Value().adsSwitch, "no-fill");
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
 }
 

@@ -8,6 +8,7 @@
 
 #include "launch/Game.h"
 #include "launch/HeadlessRunner.h"
+#include "level_flow/StoredProgress.h"
 
 namespace ct {
 namespace {
@@ -74,6 +75,21 @@ TEST(HeadlessRunner, FailuresNameWhatFailed) {
     ASSERT_FALSE(r.Ok());
     EXPECT_NE(r.Message().find(c.error), std::string::npos) << r.Message();
   }
+}
+
+TEST(HeadlessRunner, ABadAdvertSwitchIsAnError) {
+  auto game = CreateGame({.assetsDir = kAssets, .headless = true, .adsSwitch = "no-fil"});
+  ASSERT_FALSE(game.Ok());
+  EXPECT_NE(game.Message().find("--ads no-fil"), std::string::npos) << game.Message();
+}
+
+TEST(HeadlessRunner, StartsAsAFreshInstallAndSavesNothing) {
+  auto game = CreateGame({.assetsDir = kAssets, .headless = true});
+  ASSERT_TRUE(game.Ok()) << game.Message();
+  auto* progress = StoredProgress::Of(**game);
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->IsFirstRun());
+  EXPECT_FALSE(progress->Store().Persistent());
 }
 
 std::string ReadFile(const std::filesystem::path& p) {

@@ -225,6 +225,8 @@ void PreferencesStore::DeleteKey(std::string_view key) {
 void PreferencesStore::DeleteAll() { values_.clear(); }
 
 Result<void> PreferencesStore::Flush() const {
+  // An in-memory store has nowhere to go: there is nothing to save, which is not a failure.
+  if (!Persistent()) return Success();
   const std::string failure = "Could not save preferences to " + Quoted(file_) + ": ";
   if (!flushRefusal_.empty()) return Error{failure + flushRefusal_ + ", so it is left as it is"};
 

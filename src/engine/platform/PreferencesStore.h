@@ -43,13 +43,17 @@ class PreferencesStore {
   /// to `<file>.damaged-N` (the first N from 1 that is free) and the store starts empty. A file
   /// that cannot be read or moved aside is left as it is, and Flush() refuses to replace it.
   static PreferencesStore Open(std::filesystem::path file);
+  /// A store kept in memory only, for headless runs: it starts empty and Flush() writes nothing.
+  static PreferencesStore InMemory() { return PreferencesStore(std::filesystem::path{}); }
+  /// Whether Flush() writes to a file (false for an in-memory store).
+  bool Persistent() const { return !file_.empty(); }
 
   /// A store moves but is not copied: two copies flushing to one file would undo each other.
   PreferencesStore(PreferencesStore&&) = default;
   /// See the move constructor.
   PreferencesStore& operator=(PreferencesStore&&) = default;
 
-  /// The file this store reads from and flushes to.
+  /// The file this store reads from and flushes to (empty for an in-memory store).
   const std::filesystem::path& File() const { return file_; }
 
   /// The integer under `key`; `defaultValue` when the key is missing or holds a string.
