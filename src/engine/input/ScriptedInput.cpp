@@ -1,4 +1,5 @@
 #include "engine/input/ScriptedInput.h"
+#include "engine/core/TextPlace.h"
 
 #include <algorithm>
 #include <array>
@@ -24,21 +25,6 @@ constexpr int kMaxTouches = 10;
 
 std::string Dump(const Json& value) { return value.dump(); }
 
-// The parser reports a byte count; a person editing the file wants a line and a column.
-std::string ParseErrorPlace(std::string_view text, std::size_t byte) {
-  const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  std::size_t line = 1;
-  std::size_t column = 1;
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 std::string ButtonChoices() {
   return std::string(InputButtonName(InputButton::Jump)) + ", " +
@@ -137,7 +123,7 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string_vi
   try {
     root = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    return Error{prefix + "not valid JSON at " + ParseErrorPlace(text, e.byte)};
+    return Error{prefix + "not valid JSON at " + TextPlace(text, e.byte)};
   }
   if (!root.is_object()) return Error{prefix + "the top level must be an object"};
   for (const auto& [field, value] : root.items()) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextPlace.h"
 
 namespace ct {
 
@@ -48,21 +49,6 @@ std::string ReadWholeFile(const fs::path& path, std::string& out) {
   return readError ? SystemReason(readError) : std::string();
 }
 
-// The parser reports a byte count; a person editing the file wants a line and a column.
-std::string ParseErrorPlace(const std::string& text, std::size_t byte) {
-  const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  std::size_t line = 1;
-  std::size_t column = 1;
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 std::string Found(const Json& value) { return ", found " + value.dump(); }
 
@@ -75,7 +61,7 @@ std::string ReadStore(const std::string& text, StoreValues& values) {
   try {
     root = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    return "not valid JSON at " + ParseErrorPlace(text, e.byte);
+    return "not valid JSON at " + TextPlace(text, e.byte);
   }
   if (!root.is_object()) return "the top level is not an object";
   for (const auto& [field, value] : root.items()) {

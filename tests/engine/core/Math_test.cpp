@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ExpectVec.h"
+
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
 namespace ct {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, kTolerance);
-  EXPECT_NEAR(a.y, b.y, kTolerance);
-  EXPECT_NEAR(a.z, b.z, kTolerance);
-}
+using test::ExpectNear;
 
 TEST(Math, EulerAnglesTurnAsTheGameExpects) {
   struct Case {

@@ -85,13 +85,21 @@ class Waiter : public Component {
   void Mark(std::string what) { marks->push_back({std::move(what), GetEngine().GetTime().GameTime()}); }
 };
 
-TEST(Routines, ResumeOnGameTime) {
+/// An engine with one Waiter whose marks and routine-frame flag the test can read.
+struct WaiterFixture {
   Engine engine;
   std::vector<std::pair<std::string, double>> marks;
   bool alive = true;
-  Waiter& w = engine.CurrentScene().CreateObject("W").AddComponent<Waiter>();
-  w.marks = &marks;
-  w.frameAlive = &alive;
+  Waiter& w;
+  WaiterFixture() : w(engine.CurrentScene().CreateObject("W").AddComponent<Waiter>()) {
+    w.marks = &marks;
+    w.frameAlive = &alive;
+  }
+};
+
+TEST(Routines, ResumeOnGameTime) {
+  WaiterFixture f;
+  auto& [engine, marks, alive, w] = f;
   w.StartRoutine(w.WaitTwice());
   ASSERT_EQ(marks.size(), 1u) << "runs up to its first wait at once";
   RunFrames(engine, 60, 0.05f);
@@ -103,12 +111,8 @@ TEST(Routines, ResumeOnGameTime) {
 }
 
 TEST(Routines, StandStillAtTimeScaleZero) {
-  Engine engine;
-  std::vector<std::pair<std::string, double>> marks;
-  bool alive = true;
-  Waiter& w = engine.CurrentScene().CreateObject("W").AddComponent<Waiter>();
-  w.marks = &marks;
-  w.frameAlive = &alive;
+  WaiterFixture f;
+  auto& [engine, marks, alive, w] = f;
   w.StartRoutine(w.WaitTwice());
   engine.GetTime().SetTimeScale(0);
   RunFrames(engine, 600);
@@ -119,12 +123,8 @@ TEST(Routines, StandStillAtTimeScaleZero) {
 }
 
 TEST(Routines, DieWithTheirComponent) {
-  Engine engine;
-  std::vector<std::pair<std::string, double>> marks;
-  bool alive = true;
-  Waiter& w = engine.CurrentScene().CreateObject("W").AddComponent<Waiter>();
-  w.marks = &marks;
-  w.frameAlive = &alive;
+  WaiterFixture f;
+  auto& [engine, marks, alive, w] = f;
   w.StartRoutine(w.WaitTwice());
   engine.CurrentScene().Destroy(w);
   engine.Frame(kFrame);
@@ -134,10 +134,8 @@ TEST(Routines, DieWithTheirComponent) {
 }
 
 TEST(Routines, ARoutineMayStartItsSuccessor) {
-  Engine engine;
-  std::vector<std::pair<std::string, double>> marks;
-  Waiter& w = engine.CurrentScene().CreateObject("W").AddComponent<Waiter>();
-  w.marks = &marks;
+  WaiterFixture f;
+  auto& [engine, marks, alive, w] = f;
   w.StartRoutine(w.Chain(2));
   RunFrames(engine, 60);
   ASSERT_EQ(marks.size(), 3u);

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ExpectVec.h"
+
 #include "engine/scene/Engine.h"
 
 namespace ct {
 namespace {
 
-constexpr float kTolerance = 1e-5f;
-
-void ExpectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, kTolerance);
-  EXPECT_NEAR(a.y, b.y, kTolerance);
-  EXPECT_NEAR(a.z, b.z, kTolerance);
-}
+using test::ExpectNear;
 
 TEST(Transform, WorldAndLocalThroughParents) {
   struct Case {
