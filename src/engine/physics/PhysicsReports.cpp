@@ -130,11 +130,21 @@ bool PhysicsWorld::Impl::HasListeners(const SceneObject& object) const {
   return false;
 }
 
-bool PhysicsWorld::Impl::AnyListeners(const ColliderRecord& c) const {
+uint8_t PhysicsWorld::Impl::ListenersOf(const ColliderRecord& c) const {
   const SceneObject& own = c.component->Object();
-  if (HasListeners(own)) return true;
-  return c.owner && &c.owner->component->Object() != &own &&
-         HasListeners(c.owner->component->Object());
+  uint8_t bits = HasListeners(own) ? 1 : 0;
+  if (c.owner && &c.owner->component->Object() != &own &&
+      HasListeners(c.owner->component->Object())) {
+    bits |= 2;
+  }
+  return bits;
+}
+
+ReportEvent PhysicsWorld::Impl::ExitOf(const PairState& pair) const {
+  ReportEvent e{pair.a, pair.b, pair.trigger, ReportPhase::Exit, pair.relativeVelocity};
+  if (const ColliderRecord* a = colliders_.Get(pair.a)) e.listenersA = ListenersOf(*a);
+  if (const ColliderRecord* b = colliders_.Get(pair.b)) e.listenersB = ListenersOf(*b);
+  return e;
 }
 
 void PhysicsWorld::Impl::GatherReports() {
@@ -201,7 +211,9 @@ void PhysicsWorld::Impl::GatherReports() {
     pair->lastStep = stepIndex_;
     pair->eventIndex = uint32_t(events_.size());
     ReportEvent e{a->id, b->id, trigger, phase, pair->relativeVelocity};
-    if (!trigger && (AnyListeners(*a) || AnyListeners(*b))) {
+    e.listenersA = ListenersOf(*a);
+    e.listenersB = ListenersOf(*b);
+    if (!trigger && (e.listenersA | e.listenersB)) {
       // Bullet's normal points from body1 towards body0; a's report wants it towards a.
       e.contactBegin = uint32_t(contacts_.size());
       appendContacts(*m, swapped);
@@ -212,10 +224,7 @@ void PhysicsWorld::Impl::GatherReports() {
 
   for (const auto& [eventIndex, m] : extraManifolds_) {
     ReportEvent& e = events_[eventIndex];
-    if (e.contactCount == 0 && !(AnyListeners(*colliders_.Get(e.a)) ||
-                                 AnyListeners(*colliders_.Get(e.b)))) {
-      continue;
-    }
+    if (!(e.listenersA | e.listenersB)) continue;
     // Gather the event's points at the end of the list, then the extra manifold's.
     uint32_t begin = uint32_t(contacts_.size());
     for (uint32_t k = 0; k < e.contactCount; ++k) contacts_.push_back(contacts_[e.contactBegin + k]);
@@ -230,8 +239,7 @@ void PhysicsWorld::Impl::GatherReports() {
   auto& pairs = pairs_.Pairs();
   for (std::size_t i = pairs.size(); i-- > 0;) {
     if (pairs[i].lastStep == stepIndex_) continue;
-    events_.push_back({pairs[i].a, pairs[i].b, pairs[i].trigger, ReportPhase::Exit,
-                       pairs[i].relativeVelocity});
+    events_.push_back(ExitOf(pairs[i]));
     pairs_.RemoveAt(i);
   }
 }
@@ -247,8 +255,7 @@ void PhysicsWorld::Impl::ReportDestroyedPairs() {
     const ColliderRecord* a = colliders_.Get(pairs[i].a);
     const ColliderRecord* b = colliders_.Get(pairs[i].b);
     if (a && b && !a->component->IsDestroyed() && !b->component->IsDestroyed()) continue;
-    exits.push_back({pairs[i].a, pairs[i].b, pairs[i].trigger, ReportPhase::Exit,
-                     pairs[i].relativeVelocity});
+    exits.push_back(ExitOf(pairs[i]));
     pairs_.RemoveAt(i);
   }
   Deliver(exits);
@@ -258,20 +265,21 @@ void PhysicsWorld::Impl::Deliver(const std::vector<ReportEvent>& events) {
   // By index: a report may start a query, which never adds events, but stay safe anyway.
   for (std::size_t i = 0; i < events.size(); ++i) {
     const ReportEvent e = events[i];
+    if (!(e.listenersA | e.listenersB)) continue;
     ColliderRecord* a = colliders_.Get(e.a);
     ColliderRecord* b = colliders_.Get(e.b);
     if (!a || !b) continue;
-    DeliverSide(e, *a, *b, true);
+    if (e.listenersA) DeliverSide(e, *a, *b, true, e.listenersA);
     // The first side's report may have removed the second (a scene load in a test).
     a = colliders_.Get(e.a);
     b = colliders_.Get(e.b);
     if (!a || !b) continue;
-    DeliverSide(e, *b, *a, false);
+    if (e.listenersB) DeliverSide(e, *b, *a, false, e.listenersB);
   }
 }
 
 void PhysicsWorld::Impl::DeliverSide(const ReportEvent& e, ColliderRecord& self,
-                                     ColliderRecord& other, bool sideA) {
+                                     ColliderRecord& other, bool sideA, uint8_t listeners) {
   Collider& me = *self.component;
   // The side that is going gets no report of its going.
   if (e.phase == ReportPhase::Exit && me.IsDestroyed()) return;
@@ -280,7 +288,7 @@ void PhysicsWorld::Impl::DeliverSide(const ReportEvent& e, ColliderRecord& self,
   SceneObject* bodyObject = body && &body->Object() != &own ? &body->Object() : nullptr;
 
   auto send = [&](SceneObject& receiver) {
-    if (!receiver.ActiveInScene() || !HasListeners(receiver)) return;
+    if (!receiver.ActiveInScene()) return;
     // The step a pair starts to touch reports enter, then stay like every step it touches.
     if (e.trigger) {
       Collider& o = *other.component;
@@ -320,8 +328,8 @@ void PhysicsWorld::Impl::DeliverSide(const ReportEvent& e, ColliderRecord& self,
       }
     });
   };
-  send(own);
-  if (bodyObject) send(*bodyObject);
+  if (listeners & 1) send(own);
+  if (bodyObject && (listeners & 2)) send(*bodyObject);
 }
 
 }  // namespace ct

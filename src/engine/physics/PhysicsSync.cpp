@@ -121,7 +121,8 @@ void PhysicsWorld::Impl::RemoveCollider(SlotId id) {
   BodyRecord* body = c->placedOn;
   Detach(*c);
   if (body && body->shapeDirty) ConfigureBody(*body);
-  // Its pairs end without a report: a destroyed collider's pairs were reported before removal.
+  // Its pairs end without a report: a destroyed collider's pairs were reported just before its
+  // removal (OnBeforeRemoval), and a scene that goes reports nothing.
   auto& pairs = pairs_.Pairs();
   for (std::size_t i = pairs.size(); i-- > 0;) {
     if (pairs[i].a == id || pairs[i].b == id) pairs_.RemoveAt(i);
@@ -338,11 +339,13 @@ void PhysicsWorld::Impl::ResolveOwner(ColliderRecord& c) {
   }
 }
 
-btTransform PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyRecord& b) const {
+btTransform PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyRecord& b,
+                                            const ColliderShape& shape, Vec3 scale) const {
   const Collider& col = *c.component;
   const SceneObject* bodyObject = &b.component->Object();
-  ColliderShape shape = col.Shape();
   Vec3 p = shape.kind == ColliderShape::Kind::Mesh ? Vec3(0) : shape.center;
+  // On the body's own object: only the centre, stretched by the object's scale.
+  if (&col.Object() == bodyObject) return btTransform(btQuaternion::getIdentity(), ToBt(p * scale));
   Quat q = IdentityRotation();
   for (const SceneObject* o = &col.Object(); o && o != bodyObject; o = o->Parent()) {
     const Transform& t = o->transform;
@@ -396,7 +399,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
       WakePartners(c);
     }
   } else if (wanted == Placement::BodySolid || wanted == Placement::BodyTrigger) {
-    btTransform local = LocalToBody(c, *owner);
+    btTransform local = LocalToBody(c, *owner, shape, scale);
     if (!(local == c.localToBody)) {
       c.localToBody = local;
       if (wanted == Placement::BodySolid) {
@@ -492,7 +495,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyReco
   c.placedOn = owner;
   c.placedTrigger = c.component->isTrigger;
   if (placement == Placement::BodySolid) {
-    c.localToBody = LocalToBody(c, *owner);
+    c.localToBody = LocalToBody(c, *owner, c.appliedShape, c.appliedScale);
     owner->solids.push_back(&c);
     owner->shapeDirty = true;
     return;
@@ -513,7 +516,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyReco
     // A trigger riding on a body: moved to the body's pose before every step.
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     group = kGroupBodyTrigger;
-    c.localToBody = LocalToBody(c, *owner);
+    c.localToBody = LocalToBody(c, *owner, c.appliedShape, c.appliedScale);
     object->setWorldTransform(owner->body->getWorldTransform() * c.localToBody);
     object->forceActivationState(DISABLE_DEACTIVATION);
     // Not against its own body, nor the body's other triggers.
@@ -525,6 +528,9 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyReco
     owner->triggers.push_back(&c);
   }
   object->setCollisionFlags(flags);
+  // Static scenery rests: a body asleep on it then costs nothing until it wakes. Trigger
+  // volumes stay awake, so that bodies asleep inside them are still seen there.
+  if (group == kGroupStatic) object->setActivationState(ISLAND_SLEEPING);
   world_->addCollisionObject(object.get(), group, MaskOf(group));
   c.object = std::move(object);
 }

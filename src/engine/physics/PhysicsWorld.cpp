@@ -72,8 +72,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
 
 void PhysicsWorld::OnSimulate(float stepSeconds) { impl_->Step(stepSeconds); }
 void PhysicsWorld::OnAfterSimulate() { impl_->DeliverReports(); }
-// The last point of the frame before destroyed components are freed.
-void PhysicsWorld::OnGuiEnd() { impl_->ReportDestroyedPairs(); }
+void PhysicsWorld::OnBeforeRemoval() { impl_->ReportDestroyedPairs(); }
 void PhysicsWorld::OnSceneUnloading(Scene&) { impl_->Clear(); }
 
 // ---- One step ---------------------------------------------------------------------------------

@@ -90,7 +90,7 @@ class PhysicsWorld final : public EngineSystem {
 
   void OnSimulate(float stepSeconds) override;
   void OnAfterSimulate() override;
-  void OnGuiEnd() override;
+  void OnBeforeRemoval() override;
   void OnSceneUnloading(Scene& scene) override;
 
   /// The simulation behind the world; for the physics components only.

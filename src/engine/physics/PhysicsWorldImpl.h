@@ -247,6 +247,9 @@ struct ReportEvent {
   // Contact points as seen by a, in contacts_.
   uint32_t contactBegin = 0;
   uint32_t contactCount = 0;
+  // Which objects of each side listen (see ListenersOf), found when the event is made.
+  uint8_t listenersA = 0;
+  uint8_t listenersB = 0;
 };
 
 // ---- The world --------------------------------------------------------------------------------
@@ -308,7 +311,8 @@ class PhysicsWorld::Impl {
   void UpdateBodyTriggerPoses();
   void PrepareQueries();
   void WakePartners(const ColliderRecord& c);
-  btTransform LocalToBody(const ColliderRecord& c, const BodyRecord& b) const;
+  btTransform LocalToBody(const ColliderRecord& c, const BodyRecord& b, const ColliderShape& shape,
+                          Vec3 scale) const;
 
   // PhysicsWorld.cpp
   void PrepareBodies(float dt);
@@ -318,9 +322,13 @@ class PhysicsWorld::Impl {
   // PhysicsReports.cpp
   ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
   bool HasListeners(const SceneObject& object) const;
-  bool AnyListeners(const ColliderRecord& c) const;
+  /// Bit 1: the collider's own object has a component that may listen to reports; bit 2: its
+  /// body's object, when that is another object.
+  uint8_t ListenersOf(const ColliderRecord& c) const;
+  ReportEvent ExitOf(const PairState& pair) const;
   void Deliver(const std::vector<ReportEvent>& events);
-  void DeliverSide(const ReportEvent& e, ColliderRecord& self, ColliderRecord& other, bool sideA);
+  void DeliverSide(const ReportEvent& e, ColliderRecord& self, ColliderRecord& other, bool sideA,
+                   uint8_t listeners);
 
   // PhysicsQueries.cpp
   btTransform ColliderWorld(const ColliderRecord& c) const;

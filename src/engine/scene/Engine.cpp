@@ -91,6 +91,7 @@ void Engine::RunPhysicsSteps() {
 
 void Engine::EndFrame() {
   scene_->DueDelayedDestroys(time_.gameTime_);
+  for (auto& s : systems_) s->OnBeforeRemoval();
   bool removed = scene_->anyDestroyed_;
   scene_->RemoveDestroyed();
   if (removed) scheduler_.DropOrphans();

@@ -20,6 +20,9 @@ class EngineSystem {
   /// Around the two GUI passes.
   virtual void OnGuiBegin() {}
   virtual void OnGuiEnd() {}
+  /// End of the frame, just before destroyed objects and components are freed (those whose
+  /// delayed destroy fell due included): the last moment they are whole.
+  virtual void OnBeforeRemoval() {}
   /// End of the frame, after destroyed objects are removed and before a scene load.
   virtual void OnFrameEnd() {}
   /// The current scene is about to be freed (a scene load or the engine's end).

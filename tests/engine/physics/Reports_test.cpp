@@ -78,16 +78,16 @@ TEST(PhysicsReports, EnterStayExitSequences) {
        },
        {"1 CollisionEnter Box", "1-10 CollisionStay Box", "11 CollisionExit Box"},
        {"1 CollisionEnter Floor", "1-10 CollisionStay Floor", "11 CollisionExit Floor"}},
-      {"body at rest in a trigger keeps staying after it falls asleep",
+      {"body at rest on the floor in a trigger keeps staying after it falls asleep",
        150,
        [](Scene& s, FrameScript&) {
-         Floor(s);
+         ReportRecorder& floor = Floor(s).Object().AddComponent<ReportRecorder>();
          ReportRecorder& gate = Gate(s, {0, 0.5f, 0});
-         BoxBody(s, "Box", {0, 0.5f, 0}, Vec3(0.5f));
-         return std::pair{&gate, nullptr};
+         BoxBody(s, "Box", {0, 0.25f, 0}, Vec3(0.5f));
+         return std::pair{&gate, &floor};
        },
        {"1 TriggerEnter Box", "1-150 TriggerStay Box"},
-       {},
+       {"1 CollisionEnter Box", "1-150 CollisionStay Box"},
        [](Scene& s) {
          EXPECT_TRUE(s.FindObject("Box")->GetComponent<RigidBody>()->IsSleeping());
        }},
@@ -140,6 +140,18 @@ TEST(PhysicsReports, EnterStayExitSequences) {
          return std::pair{&gate, nullptr};
        },
        {"1 TriggerEnter Box", "1-5 TriggerStay Box", "5 TriggerExit Box"},
+       {}},
+      {"object destroyed after a delay, in the frame it falls due",
+       12,
+       [](Scene& s, FrameScript& script) {
+         ReportRecorder& gate = Gate(s, {0, 0, 0});
+         RigidBody& box = BoxBody(s, "Box", {0, 0, 0}, Vec3(0.5f));
+         box.useGravity = false;
+         // Asked at game time 0.1 for 0.05 s later: due at the end of frame 8 (0.16 s).
+         script.atFrame[5] = [&s, &box] { s.Destroy(box.Object(), 0.05f); };
+         return std::pair{&gate, nullptr};
+       },
+       {"1 TriggerEnter Box", "1-8 TriggerStay Box", "8 TriggerExit Box"},
        {}},
   };
   for (const auto& c : cases) {
