@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -175,6 +176,8 @@ void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r); }
 )";
 
 constexpr int kInstanceFloats = 28;
+// A shape whose radius on screen is below this many pixels is drawn with its low-detail mesh.
+constexpr float kLowDetailPixels = 14.0f;
 constexpr int kTextVertexFloats = 9;
 
 Result<GLuint> Compile(GLenum kind, const char* source, std::string_view name) {
@@ -218,6 +221,30 @@ Result<GLuint> Link(const char* vertex, const char* fragment, std::string_view n
 }
 
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+/// The six planes of a view-projection matrix's clip volume, facing inwards.
+class Frustum {
+ public:
+  explicit Frustum(const Mat4& m) {
+    Vec4 rows[4];
+    for (int r = 0; r < 4; ++r) rows[r] = Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+    for (int axis = 0; axis < 3; ++axis) {
+      planes_[axis * 2] = rows[3] + rows[axis];
+      planes_[axis * 2 + 1] = rows[3] - rows[axis];
+    }
+    for (Vec4& p : planes_) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+  }
+  /// Whether a sphere reaches into the volume.
+  bool Overlaps(Vec3 centre, float radius) const {
+    for (const Vec4& p : planes_) {
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::array<Vec4, 6> planes_;
+};
 
 void SetMatrix(GLuint program, const char* name, const Mat4& m) {
   glUniformMatrix4fv(Uniform(program, name), 1, GL_FALSE, &m[0][0]);
@@ -438,56 +465,6 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!frame.haveCamera) return;
 
-  // Instances in drawing order: opaque sorted by (shadow casting, mesh, texture) so equal ones
-  // sit together; transparent farthest first.
-  order_.resize(frame.meshes.size());
-  std::iota(order_.begin(), order_.end(), 0u);
-  auto split = std::partition(order_.begin(), order_.end(),
-                              [&](uint32_t i) { return !frame.meshes[i].transparent; });
-  std::sort(order_.begin(), split, [&](uint32_t a, uint32_t b) {
-    const MeshDraw &x = frame.meshes[a], &y = frame.meshes[b];
-    if (x.castShadows != y.castShadows) return x.castShadows;
-    if (x.mesh != y.mesh) return std::less<>()(x.mesh, y.mesh);
-    return x.texture < y.texture;
-  });
-  auto distance2 = [&](uint32_t i) {
-    Vec3 d = Vec3(frame.meshes[i].world[3]) - frame.cameraPosition;
-    return glm::dot(d, d);
-  };
-  std::stable_sort(split, order_.end(), [&](uint32_t a, uint32_t b) { return distance2(a) > distance2(b); });
-
-  instanceData_.resize(order_.size() * kInstanceFloats);
-  opaque_.clear();
-  transparent_.clear();
-  for (std::size_t k = 0; k < order_.size(); ++k) {
-    const MeshDraw& m = frame.meshes[order_[k]];
-    float* out = &instanceData_[k * kInstanceFloats];
-    std::copy(&m.world[0][0], &m.world[0][0] + 16, out);
-    out[16] = m.color.r;
-    out[17] = m.color.g;
-    out[18] = m.color.b;
-    out[19] = m.color.a;
-    std::copy(&m.uvTransform[0], &m.uvTransform[0] + 4, out + 20);
-    out[24] = m.unlit ? 1.0f : 0.0f;
-    out[25] = m.receiveShadows ? 1.0f : 0.0f;
-    out[26] = out[27] = 0;
-    auto& batches = m.transparent ? transparent_ : opaque_;
-    bool caster = m.castShadows && !m.transparent;
-    if (!batches.empty() && batches.back().mesh == m.mesh && batches.back().texture == m.texture &&
-        batches.back().castShadows == caster) {
-      batches.back().count++;
-    } else {
-      batches.push_back({m.mesh, m.texture, k, 1, caster});
-    }
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  std::size_t bytes = instanceData_.size() * sizeof(float);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData_.data());
-
   // The sun's view: an orthographic box around the part of the view that shadows reach,
   // moved in whole shadow-map texels so shadow edges do not crawl as the camera moves.
   Mat4 lightViewProjection(1);
@@ -504,11 +481,93 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     view = glm::translate(Mat4(1), Vec3(snapped.x - c.x, snapped.y - c.y, 0)) * view;
     Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 6);
     lightViewProjection = projection * view;
-    DrawShadowMap(frame, lightViewProjection, stats);
   }
 
+  // What each view sees: the camera's frustum, and the sun's box for the shadow casters. The
+  // rasteriser pays for every vertex it is given, seen or not.
+  const Frustum cameraView(frame.projection * frame.view);
+  const Frustum sunView(lightViewProjection);
+  order_.clear();
+  shadowOrder_.clear();
+  chosenMesh_.resize(frame.meshes.size());
+  // Radius on screen in pixels of a sphere of radius 1 at distance 1.
+  const float pixelsPerRadian = frame.projection[1][1] * float(frame.height) * 0.5f;
+  for (uint32_t i = 0; i < frame.meshes.size(); ++i) {
+    const MeshDraw& m = frame.meshes[i];
+    Vec3 centre = Vec3(m.world * Vec4(m.mesh->bounds.center, 1));
+    float scale = std::max({glm::length(Vec3(m.world[0])), glm::length(Vec3(m.world[1])), glm::length(Vec3(m.world[2]))});
+    float radius = glm::length(m.mesh->bounds.extents) * scale;
+    float distance = std::max(glm::length(centre - frame.cameraPosition), 1e-3f);
+    bool small = radius * pixelsPerRadian / distance < kLowDetailPixels;
+    chosenMesh_[i] = small && m.mesh->lowDetail ? m.mesh->lowDetail : m.mesh;
+    if (cameraView.Overlaps(centre, radius)) order_.push_back(i);
+    if (shadows && m.castShadows && !m.transparent && sunView.Overlaps(centre, radius)) shadowOrder_.push_back(i);
+  }
+
+  // Instances in drawing order: opaque sorted by (mesh, texture) so equal ones sit together;
+  // transparent farthest first; then the shadow casters by mesh.
+  auto split = std::partition(order_.begin(), order_.end(), [&](uint32_t i) { return !frame.meshes[i].transparent; });
+  auto distance2 = [&](uint32_t i) {
+    Vec3 d = Vec3(frame.meshes[i].world[3]) - frame.cameraPosition;
+    return glm::dot(d, d);
+  };
+  // Within a group, nearest first: hidden fragments then fail the depth test before shading.
+  std::sort(order_.begin(), split, [&](uint32_t a, uint32_t b) {
+    const MeshData *ma = chosenMesh_[a], *mb = chosenMesh_[b];
+    if (ma != mb) return std::less<>()(ma, mb);
+    const MeshDraw &x = frame.meshes[a], &y = frame.meshes[b];
+    if (x.texture != y.texture) return x.texture < y.texture;
+    return distance2(a) < distance2(b);
+  });
+  std::stable_sort(split, order_.end(), [&](uint32_t a, uint32_t b) { return distance2(a) > distance2(b); });
+  std::sort(shadowOrder_.begin(), shadowOrder_.end(),
+            [&](uint32_t a, uint32_t b) { return std::less<>()(chosenMesh_[a], chosenMesh_[b]); });
+
+  instanceData_.resize((order_.size() + shadowOrder_.size()) * kInstanceFloats);
+  opaque_.clear();
+  transparent_.clear();
+  shadowBatches_.clear();
+  auto write = [&](std::size_t k, const MeshDraw& m) {
+    float* out = &instanceData_[k * kInstanceFloats];
+    std::copy(&m.world[0][0], &m.world[0][0] + 16, out);
+    out[16] = m.color.r;
+    out[17] = m.color.g;
+    out[18] = m.color.b;
+    out[19] = m.color.a;
+    std::copy(&m.uvTransform[0], &m.uvTransform[0] + 4, out + 20);
+    out[24] = m.unlit ? 1.0f : 0.0f;
+    out[25] = m.receiveShadows ? 1.0f : 0.0f;
+    out[26] = out[27] = 0;
+  };
+  auto add = [](std::vector<Batch>& batches, const MeshData* mesh, uint32_t texture, std::size_t k) {
+    if (!batches.empty() && batches.back().mesh == mesh && batches.back().texture == texture) {
+      batches.back().count++;
+    } else {
+      batches.push_back({mesh, texture, k, 1});
+    }
+  };
+  std::size_t k = 0;
+  for (uint32_t i : order_) {
+    const MeshDraw& m = frame.meshes[i];
+    write(k, m);
+    add(m.transparent ? transparent_ : opaque_, chosenMesh_[i], m.texture, k++);
+  }
+  for (uint32_t i : shadowOrder_) {
+    write(k, frame.meshes[i]);
+    // The shadow pass needs no texture: one group per mesh.
+    add(shadowBatches_, chosenMesh_[i], 0, k++);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  std::size_t bytes = instanceData_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData_.data());
+
+  if (shadows) DrawShadowMap(frame, lightViewProjection, stats);
+
   glViewport(0, 0, frame.width, frame.height);
-  if (frame.skyGradient) DrawSky(frame, stats);
   DrawMeshes(frame, lightViewProjection, shadows, stats);
   DrawTexts(frame, stats);
   DrawTints(frame, stats);
@@ -535,18 +594,11 @@ void GlRenderer::DrawShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(programs_->shadow);
   SetMatrix(programs_->shadow, "uLightViewProjection", lightViewProjection);
-  // Casters are sorted by mesh first, so one call covers a mesh whatever its textures.
-  for (std::size_t b = 0; b < opaque_.size();) {
-    if (!opaque_[b].castShadows) {
-      ++b;
-      continue;
-    }
-    std::size_t first = opaque_[b].first, count = 0;
-    const MeshData* mesh = opaque_[b].mesh;
-    while (b < opaque_.size() && opaque_[b].castShadows && opaque_[b].mesh == mesh) count += opaque_[b++].count;
-    GpuMesh& g = MeshFor(mesh);
-    BindInstances(g, first);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+  // Casters are sorted by mesh, so one call covers a mesh whatever its textures.
+  for (const Batch& b : shadowBatches_) {
+    GpuMesh& g = MeshFor(b.mesh);
+    BindInstances(g, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
     stats.drawCalls++;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -555,7 +607,9 @@ void GlRenderer::DrawShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame, RenderStats& stats) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(programs_->sky);
@@ -608,6 +662,13 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProje
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (const Batch& b : opaque_) draw(b);
+  // The sky after the opaque things: only the pixels they left at the far plane pay for it.
+  if (frame.skyGradient) {
+    DrawSky(frame, stats);
+    glUseProgram(p);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+  }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -665,6 +726,8 @@ void GlRenderer::DrawTints(const RenderFrame& frame, RenderStats& stats) {
 }
 
 // ---- Read-back -----------------------------------------------------------------------------
+
+void GlRenderer::Finish() const { glFinish(); }
 
 Image GlRenderer::ReadPixels(int width, int height) const {
   Image image;

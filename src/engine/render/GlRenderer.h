@@ -53,6 +53,8 @@ class GlRenderer {
 
   /// Draws `frame` into the current framebuffer.
   void Draw(const RenderFrame& frame, RenderStats& stats);
+  /// Waits for the GPU to finish.
+  void Finish() const;
   /// The current framebuffer's picture, rows from the top.
   Image ReadPixels(int width, int height) const;
 
@@ -82,17 +84,17 @@ class GlRenderer {
   uint32_t shadowFramebuffer_ = 0;
   uint32_t shadowTexture_ = 0;
   int shadowMapSize_ = 2048;
-  // Order of this frame's mesh instances in the instance buffer: opaque groups, then
-  // transparent runs, farthest first.
+  // This frame's mesh instances in the instance buffer: opaque groups, transparent runs
+  // (farthest first), then the shadow casters' groups.
   struct Batch {
     const MeshData* mesh;
     uint32_t texture;
     std::size_t first, count;
-    bool castShadows;
   };
-  std::vector<Batch> opaque_, transparent_;
+  std::vector<Batch> opaque_, transparent_, shadowBatches_;
   std::vector<float> instanceData_;
-  std::vector<uint32_t> order_;
+  std::vector<uint32_t> order_, shadowOrder_;
+  std::vector<const MeshData*> chosenMesh_;  // per frame mesh: full or low detail
 };
 
 }  // namespace ct

@@ -213,6 +213,7 @@ MeshData MakePlaneMesh() {
 }
 
 const MeshData* FindBuiltinMesh(std::string_view name) {
+  // std::map never moves its entries, so the low-detail links stay valid.
   static const std::map<std::string, MeshData, std::less<>> meshes = [] {
     std::map<std::string, MeshData, std::less<>> m;
     m["box"] = MakeBoxMesh();
@@ -223,6 +224,12 @@ const MeshData* FindBuiltinMesh(std::string_view name) {
     m["ramp"] = MakeRampMesh();
     m["quad"] = MakeQuadMesh();
     m["plane"] = MakePlaneMesh();
+    m["sphere (low detail)"] = MakeSphereMesh(8, 6);
+    m["capsule (low detail)"] = MakeCapsuleMesh(8, 3);
+    m["cylinder (low detail)"] = MakeCylinderMesh(8);
+    for (const char* shape : {"sphere", "capsule", "cylinder"}) {
+      m[shape].lowDetail = &m[std::string(shape) + " (low detail)"];
+    }
     return m;
   }();
   auto it = meshes.find(name);

@@ -27,6 +27,9 @@ struct MeshData {
   std::vector<uint32_t> indices;
   /// Model-space box around every vertex.
   Bounds bounds;
+  /// The same shape with fewer triangles, drawn when it looks small on screen; null if none.
+  /// Owned with this mesh's table of built-in meshes.
+  const MeshData* lowDetail = nullptr;
 
   /// Recomputes `bounds` from the vertices.
   void ComputeBounds();
@@ -35,11 +38,11 @@ struct MeshData {
 /// A unit cube centred on the origin (−0.5..0.5 on each axis); each face maps the whole texture.
 MeshData MakeBoxMesh();
 /// A sphere of radius 0.5 with `segments` around and `rings` from pole to pole.
-MeshData MakeSphereMesh(int segments = 24, int rings = 16);
+MeshData MakeSphereMesh(int segments = 16, int rings = 10);
 /// A capsule along y: radius 0.5, height 2 end to end.
-MeshData MakeCapsuleMesh(int segments = 24, int capRings = 8);
+MeshData MakeCapsuleMesh(int segments = 16, int capRings = 5);
 /// A cylinder along y: radius 0.5, height 2, with flat caps.
-MeshData MakeCylinderMesh(int segments = 24);
+MeshData MakeCylinderMesh(int segments = 16);
 /// A cut gem with flat facets: 1 tall (y −0.5..0.5), 0.8 across at its girdle.
 MeshData MakeGemMesh(int facets = 8);
 /// A wedge filling the lower half of the unit cube along a slope: the floor is the cube's

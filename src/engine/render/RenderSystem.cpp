@@ -47,6 +47,10 @@ Result<Image> RenderSystem::ReadPixels() const {
   return gl_->ReadPixels(width_, height_);
 }
 
+void RenderSystem::Finish() const {
+  if (gl_) gl_->Finish();
+}
+
 UiTexture RenderSystem::TextureForUi(const TextureRef& texture) {
   if (!gl_ || texture.Empty()) return {};
   uint32_t index = gl_->TextureIndex(texture.path);

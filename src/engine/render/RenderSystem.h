@@ -95,6 +95,8 @@ class RenderSystem final : public EngineSystem {
   /// The picture now in the framebuffer (call after the frame, before the window shows it).
   /// Fails when headless.
   Result<Image> ReadPixels() const;
+  /// Waits until the GPU has finished everything drawn so far (for timing); nothing headless.
+  void Finish() const;
   /// A texture for the UI, loaded on first use; { } when headless or unreadable.
   UiTexture TextureForUi(const TextureRef& texture);
 

@@ -38,8 +38,9 @@ TEST(BuiltinMeshes, HaveTheirDocumentedSizes) {
 
 TEST(BuiltinMeshes, TrianglesAndNormalsFaceOutwards) {
   for (const ShapeCase& c : kShapes) {
-    SCOPED_TRACE(c.name);
-    const MeshData& mesh = *FindBuiltinMesh(c.name);
+    for (const MeshData* detail = FindBuiltinMesh(c.name); detail; detail = detail->lowDetail) {
+    SCOPED_TRACE(std::string(c.name) + (detail == FindBuiltinMesh(c.name) ? "" : " (low detail)"));
+    const MeshData& mesh = *detail;
     ASSERT_FALSE(mesh.indices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     // A point inside every convex shape: the mean of its corners.
@@ -59,6 +60,7 @@ TEST(BuiltinMeshes, TrianglesAndNormalsFaceOutwards) {
     }
     EXPECT_EQ(inward, 0);
     EXPECT_EQ(badNormals, 0);
+    }
   }
 }
 
