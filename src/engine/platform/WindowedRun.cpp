@@ -57,6 +57,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   render.SetDrawnPoseFunction(RigidBodyPoses(*engine));
   UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(*engine, UiSettings{.assetRoot = options.assetRoot, .useGpu = true}));
   ui.AddInspectorStat("video driver", [driver = window->VideoDriver()] { return driver; });
+  ui.SetInspectorOpen(options.inspector);
 
   // The input owns the sources; these references live as long as the engine, within this call.
   Input& input = engine->GetInput();

@@ -38,6 +38,8 @@ struct WindowedRunOptions {
   TouchControlsMode touchControls = TouchControlsMode::Auto;
   /// Frames per second when the display does not pace the loop; 0: the display's refresh rate.
   int maxFramesPerSecond = 0;
+  /// Start with the debug inspector open (F1 toggles it).
+  bool inspector = false;
 };
 
 /// Makes the engine once the window's GL context exists: the scene list, physics, sound.
