@@ -9,6 +9,7 @@ namespace ct {
 /// (both scaled by the object's scale). The default is the unit cube.
 class BoxCollider final : public Collider {
  public:
+  /// Field table: "isTrigger", "material", "center", "size".
   static void Describe(ComponentTypeBuilder<BoxCollider>& t) {
     t.Name("BoxCollider");
     DescribeCommon(t);
@@ -16,9 +17,12 @@ class BoxCollider final : public Collider {
     t.Field("size", &BoxCollider::size);
   }
 
+  /// Local position of the box's centre.
   Vec3 center{0, 0, 0};
+  /// Full size along the local axes.
   Vec3 size{1, 1, 1};
 
+  /// The shape from the fields.
   ColliderShape Shape() const override {
     return {.kind = ColliderShape::Kind::Box, .center = center, .size = size};
   }

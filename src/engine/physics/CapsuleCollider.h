@@ -13,6 +13,7 @@ enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 /// radius by the larger of the other two.
 class CapsuleCollider final : public Collider {
  public:
+  /// Field table: "isTrigger", "material", "center", "radius", "height", "axis".
   static void Describe(ComponentTypeBuilder<CapsuleCollider>& t) {
     t.Name("CapsuleCollider");
     DescribeCommon(t);
@@ -22,11 +23,16 @@ class CapsuleCollider final : public Collider {
     t.Field("axis", &CapsuleCollider::axis);
   }
 
+  /// Local position of the capsule's centre.
   Vec3 center{0, 0, 0};
+  /// Metres, before scale.
   float radius = 0.5f;
+  /// Whole length along the axis, caps included, before scale.
   float height = 2;
+  /// The local axis it runs along.
   CapsuleAxis axis = CapsuleAxis::Y;
 
+  /// The shape from the fields.
   ColliderShape Shape() const override {
     return {.kind = ColliderShape::Kind::Capsule,
             .center = center,

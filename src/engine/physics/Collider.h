@@ -51,8 +51,11 @@ struct Collision {
 
 /// What a collider is made of, in its object's local space before the object's scale.
 struct ColliderShape {
+  /// The four shapes.
   enum class Kind { Box = 0, Sphere = 1, Capsule = 2, Mesh = 3 };
+  /// Which of them this is.
   Kind kind = Kind::Box;
+  /// Local position of the shape's centre (not used by meshes).
   Vec3 center{0, 0, 0};
   /// Box: full size along each axis.
   Vec3 size{1, 1, 1};
@@ -91,7 +94,9 @@ class Collider : public Component {
   /// The shape as the physics world reads it at every step.
   virtual ColliderShape Shape() const = 0;
 
+  /// Puts the collider into the engine's physics world.
   void OnCreate() override;
+  /// Takes it out; pairs touching it were reported as exits just before (when destroyed).
   void OnRemove() override;
 
  protected:

@@ -19,8 +19,10 @@ inline constexpr float kUnbreakable = std::numeric_limits<float>::max();
 /// When the joint's force or torque in a step exceeds a break limit, the world removes the
 /// joint: it holds nothing from then on, IsBroken() reads true, and the component is destroyed,
 /// so handles to it read as gone after this frame. Linked bodies do not collide with each other.
+/// Its own `enabled` switch changes nothing: it holds while its object is active in the scene.
 class FixedJoint final : public Component {
  public:
+  /// Field table: "breakForce", "breakTorque". Adding a joint adds a rigid body if missing.
   static void Describe(ComponentTypeBuilder<FixedJoint>& t) {
     t.Name("FixedJoint");
     t.Requires<RigidBody>();
@@ -42,7 +44,9 @@ class FixedJoint final : public Component {
   /// Torque the joint put on its own body in the last step (world, newton metres).
   Vec3 CurrentTorque() const { return torque_; }
 
+  /// Registers the joint; it takes hold at the next physics step.
   void OnCreate() override;
+  /// Lets go.
   void OnRemove() override;
 
  private:

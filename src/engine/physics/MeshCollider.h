@@ -12,6 +12,7 @@ namespace ct {
 /// faces along (b − a) × (c − a); rays hit triangles from the side they face only.
 class MeshCollider final : public Collider {
  public:
+  /// Field table: "isTrigger", "material", "vertices", "triangles".
   static void Describe(ComponentTypeBuilder<MeshCollider>& t) {
     t.Name("MeshCollider");
     DescribeCommon(t);
@@ -25,9 +26,12 @@ class MeshCollider final : public Collider {
     triangles_ = std::move(triangles);
     ++version_;
   }
+  /// Local corner positions.
   const std::vector<Vec3>& Vertices() const { return vertices_; }
+  /// Three indices into Vertices() per triangle.
   const std::vector<int>& Triangles() const { return triangles_; }
 
+  /// The shape from the fields.
   ColliderShape Shape() const override {
     return {.kind = ColliderShape::Kind::Mesh,
             .vertices = &vertices_,

@@ -17,6 +17,7 @@ enum class PhysicsMaterialCombine { Average = 0, Multiply = 1, Minimum = 2, Maxi
 /// through its `material` field. The solver uses one friction coefficient per contact, the
 /// combined dynamic friction; `staticFriction` is kept for readers.
 struct PhysicsMaterial {
+  /// What readers call it ("Frictionless"); not used by the simulation.
   std::string name;
   /// Friction while sliding, usually 0..1.
   float dynamicFriction = 0.6f;
@@ -24,7 +25,9 @@ struct PhysicsMaterial {
   float staticFriction = 0.6f;
   /// 0 keeps none of the speed into a surface, 1 keeps all of it.
   float bounciness = 0;
+  /// How this surface's friction meets the other's.
   PhysicsMaterialCombine frictionCombine = PhysicsMaterialCombine::Average;
+  /// How this surface's bounciness meets the other's.
   PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
 
   bool operator==(const PhysicsMaterial&) const = default;

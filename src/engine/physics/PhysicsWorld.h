@@ -32,6 +32,7 @@ inline constexpr float kUnlimitedDistance = std::numeric_limits<float>::infinity
 
 /// One collider a ray met. The pointers are valid for the current call only.
 struct RaycastHit {
+  /// The collider hit.
   Collider* collider = nullptr;
   /// The collider's rigid body, or null.
   RigidBody* rigidBody = nullptr;
@@ -62,6 +63,7 @@ struct PhysicsSettings {
 /// Each OnSimulate runs exactly one step; OnAfterSimulate then delivers that step's reports.
 class PhysicsWorld final : public EngineSystem {
  public:
+  /// An empty world.
   explicit PhysicsWorld(PhysicsSettings settings = {});
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -70,6 +72,7 @@ class PhysicsWorld final : public EngineSystem {
   /// The engine's physics world, added to it on first use.
   static PhysicsWorld& Of(Engine& engine);
 
+  /// Metres per second², world axes; read at every step.
   Vec3 Gravity() const;
   void SetGravity(Vec3 gravity);
 
@@ -88,9 +91,14 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                        LayerMask layers = kDefaultQueryLayers);
 
+  /// One step: carries over what game code changed, applies the pushes, simulates exactly
+  /// `stepSeconds`, writes the poses back to the transforms and finds the step's reports.
   void OnSimulate(float stepSeconds) override;
+  /// Delivers the reports of the step just simulated.
   void OnAfterSimulate() override;
+  /// Reports the exits of pairs whose collider is about to be freed.
   void OnBeforeRemoval() override;
+  /// Drops every simulation object of the scene that goes, without reports.
   void OnSceneUnloading(Scene& scene) override;
 
   /// The simulation behind the world; for the physics components only.

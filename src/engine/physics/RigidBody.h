@@ -35,13 +35,17 @@ enum class RigidBodyInterpolation {
 /// Axes the solver may not move or turn a body along, in world axes; bit flags with the numbers
 /// scene data uses.
 enum class RigidBodyConstraints : int {
+  /// Free on every axis.
   None = 0,
+  /// No motion along world x, y or z.
   FreezePositionX = 2,
   FreezePositionY = 4,
   FreezePositionZ = 8,
+  /// No turning about world x, y or z.
   FreezeRotationX = 16,
   FreezeRotationY = 32,
   FreezeRotationZ = 64,
+  /// All three position axes (14), all three rotation axes (112), everything (126).
   FreezePosition = 2 | 4 | 8,
   FreezeRotation = 16 | 32 | 64,
   FreezeAll = 2 | 4 | 8 | 16 | 32 | 64,
@@ -62,16 +66,21 @@ constexpr bool HasConstraints(RigidBodyConstraints set, RigidBodyConstraints fla
 
 /// A world position and rotation.
 struct Pose {
+  /// World position.
   Vec3 position{0, 0, 0};
+  /// World rotation.
   Quat rotation{1, 0, 0, 0};
 };
 
 /// A body simulated by the physics world. Fields are read at every physics step, so game code
 /// may change them at any time. Velocities and forces act in world axes unless named
-/// "relative". Until its object is first active in the scene the body is not in the world:
-/// reads give zero and writes are ignored.
+/// "relative". The body is in the world while its object is active in the scene (its own
+/// `enabled` switch changes nothing); before its object is first active, reads give zero and
+/// writes are ignored. Its centre of mass is its object's origin.
 class RigidBody final : public Component {
  public:
+  /// Field table: "mass", "drag", "angularDrag", "useGravity", "isKinematic", "interpolation",
+  /// "constraints".
   static void Describe(ComponentTypeBuilder<RigidBody>& t);
 
   /// Kilograms; values below 1e-7 count as 1e-7.
@@ -80,10 +89,13 @@ class RigidBody final : public Component {
   float drag = 0;
   /// Angular damping per step, as `drag`.
   float angularDrag = 0.05f;
+  /// Whether the world's gravity pulls it.
   bool useGravity = true;
   /// Moved only by MovePosition, MoveRotation and its transform; pushes dynamic bodies.
   bool isKinematic = false;
+  /// How DrawnPose reads between steps.
   RigidBodyInterpolation interpolation = RigidBodyInterpolation::None;
+  /// Axes the solver may not move or turn it along.
   RigidBodyConstraints constraints = RigidBodyConstraints::None;
 
   /// World velocity in metres per second: the value set last, or the one the last step left.
@@ -93,6 +105,7 @@ class RigidBody final : public Component {
   void SetVelocity(Vec3 worldVelocity);
   /// World angular velocity in radians per second.
   Vec3 AngularVelocity() const;
+  /// Takes effect at once, like SetVelocity.
   void SetAngularVelocity(Vec3 worldRadiansPerSecond);
 
   /// Adds a push in world axes; it acts when the next step integrates (see ForceMode).
@@ -119,9 +132,12 @@ class RigidBody final : public Component {
 
   /// Whether the world has put the body to rest (it wakes when touched, pushed or moved).
   bool IsSleeping() const;
+  /// Puts a resting body back into motion.
   void WakeUp();
 
+  /// Puts the body into the engine's physics world.
   void OnCreate() override;
+  /// Takes it out again; its colliders become static scenery or join another body.
   void OnRemove() override;
 
  private:

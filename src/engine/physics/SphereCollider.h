@@ -9,6 +9,7 @@ namespace ct {
 /// object's scale.
 class SphereCollider final : public Collider {
  public:
+  /// Field table: "isTrigger", "material", "center", "radius".
   static void Describe(ComponentTypeBuilder<SphereCollider>& t) {
     t.Name("SphereCollider");
     DescribeCommon(t);
@@ -16,9 +17,12 @@ class SphereCollider final : public Collider {
     t.Field("radius", &SphereCollider::radius);
   }
 
+  /// Local position of the sphere's centre.
   Vec3 center{0, 0, 0};
+  /// Metres, before scale.
   float radius = 0.5f;
 
+  /// The shape from the fields.
   ColliderShape Shape() const override {
     return {.kind = ColliderShape::Kind::Sphere, .center = center, .radius = radius};
   }

@@ -1,0 +1,124 @@
+// Colliders changed by game code after creation, colliders that join a body made later,
+// triggers riding on a body, and the set-up faults of mesh colliders.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "support/PhysicsFixture.h"
+
+namespace ct::test {
+namespace {
+
+TEST(PhysicsColliders, ChangesAfterCreationTakeEffect) {
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider&)> change;
+    /// Where a box dropped onto the changed collider from y = 5 ends, and whether it passed
+    /// through a trigger on the way.
+    float expectedRestY;
+    bool expectTriggerReport;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](BoxCollider&) {}, 1.5f, false},
+      {"flagged as trigger: the box falls through", [](BoxCollider& b) { b.isTrigger = true; },
+       0.5f, true},
+      {"made taller", [](BoxCollider& b) { b.size = {2, 3, 2}; }, 2.5f, false},
+      {"moved aside by its transform",
+       [](BoxCollider& b) { b.GetTransform().SetPosition({5, 0.5f, 0}); }, 0.5f, false},
+      {"disabled", [](BoxCollider& b) { b.enabled = false; }, 0.5f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Scene& s = engine.CurrentScene();
+    Floor(s);
+    BoxCollider& pedestal = StaticBox(s, "Pedestal", {0, 0.5f, 0}, {2, 1, 2});
+    ReportRecorder& reports = pedestal.Object().AddComponent<ReportRecorder>();
+    c.change(pedestal);
+    RigidBody& box = BoxBody(s, "Box", {0, 5, 0});
+    StepPhysics(engine, 150);
+    EXPECT_NEAR(box.GetTransform().Position().y, c.expectedRestY, 0.02f);
+    bool sawTrigger = !reports.lines.empty() && reports.lines.front().text == "TriggerEnter Box";
+    EXPECT_EQ(sawTrigger, c.expectTriggerReport);
+  }
+}
+
+TEST(PhysicsColliders, ColliderJoinsABodyAddedAfterIt) {
+  // As a mover does: the object has its collider first, and gets its rigid body at creation.
+  Engine engine;
+  Scene& s = engine.CurrentScene();
+  SceneObject& platform = Place(s, "Platform", {0, 1, 0});
+  platform.AddComponent<BoxCollider>().size = {3, 0.5f, 3};
+  RigidBody& body = platform.AddComponent<RigidBody>();
+  body.isKinematic = true;
+  FrameScript& script = s.CreateObject("Script").AddComponent<FrameScript>();
+  script.everyStep = [&body] {
+    body.MovePosition(body.GetTransform().Position() + Vec3(0.1f, 0, 0));
+  };
+  StepPhysics(engine, 20);
+  // The collider went with the body.
+  std::optional<RaycastHit> hit = PhysicsWorld::Of(engine).Raycast({2, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->rigidBody, &body);
+  EXPECT_NEAR(hit->distance, 5 - 1.25f, 1e-4f);
+}
+
+TEST(PhysicsColliders, TriggerOnABodyRidesWithItAndIgnoresItsOwnBody) {
+  // A falling body with a trigger "grab box" child ahead of it, as the player carries one.
+  Engine engine;
+  Scene& s = engine.CurrentScene();
+  Floor(s);
+  RigidBody& player = BoxBody(s, "Player", {0, 3, 0});
+  ReportRecorder& atPlayer = player.Object().AddComponent<ReportRecorder>();
+  SceneObject& grab = Place(s, "GrabBox", {0, 3, 0.9f}, IdentityRotation(), &player.Object());
+  grab.AddComponent<BoxCollider>().isTrigger = true;
+  RigidBody& pickup = BoxBody(s, "Pickup", {0, 0.25f, 1.2f}, Vec3(0.5f));
+  StepPhysics(engine, 60);
+  // The player landed, and its grab box came down with it onto the pickup.
+  EXPECT_NEAR(player.GetTransform().Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(grab.transform.Position().y, 0.5f, 0.02f);
+  std::vector<std::string> texts;
+  for (const auto& line : atPlayer.lines) texts.push_back(line.text);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "TriggerEnter Pickup"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "CollisionEnter Floor"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "TriggerEnter Player"), texts.end());
+  // The trigger stops nothing: the pickup has not been pushed.
+  EXPECT_NEAR(pickup.GetTransform().Position().z, 1.2f, 0.01f);
+}
+
+TEST(PhysicsColliders, MeshSetUpFaults) {
+  struct Case {
+    const char* name;
+    bool underBody;
+    std::vector<int> triangles;
+    std::vector<std::string> expectedWarnings;
+  };
+  const std::vector<Case> cases = {
+      {"a whole mesh as scenery", false, {0, 1, 2}, {}},
+      {"no triangles yet", false, {}, {}},
+      {"an index past the vertices", false, {0, 1, 3},
+       {"MeshCollider triangles are not whole triangles of its vertices: it takes no part in "
+        "physics"}},
+      {"a count that is not whole triangles", false, {0, 1, 2, 0},
+       {"MeshCollider triangles are not whole triangles of its vertices: it takes no part in "
+        "physics"}},
+      {"under a rigid body", true, {0, 1, 2},
+       {"MeshCollider under a rigid body takes no part in physics: give moving objects box, "
+        "sphere or capsule colliders"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    Engine engine;
+    SceneObject& o = Place(engine.CurrentScene(), "Ramp", {0, 0, 0});
+    if (c.underBody) o.AddComponent<RigidBody>().isKinematic = true;
+    o.AddComponent<MeshCollider>().SetMesh({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 0}}, c.triangles);
+    StepPhysics(engine, 3);
+    EXPECT_EQ(log.Texts(LogLevel::Warning), c.expectedWarnings);
+    bool solid = PhysicsWorld::Of(engine).Raycast({0, 1, 0}, {0, -1, 0}).has_value();
+    EXPECT_EQ(solid, c.expectedWarnings.empty() && !c.triangles.empty());
+  }
+}
+
+}  // namespace
+}  // namespace ct::test
