@@ -29,8 +29,13 @@ play: release
 test: debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
+# Mesa's software driver is loaded by hand before the tests: otherwise it is unloaded when a GL
+# context ends and the leak checker reports its leftovers as leaks from an unknown module.
+MESA_DRIVER := $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so))
+
 test-asan: asan
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	LD_PRELOAD=$(MESA_DRIVER) ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
 bench: release
