@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/render/MeshData.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace ct {
@@ -15,6 +17,9 @@ void MeshRenderer::Describe(ComponentTypeBuilder<MeshRenderer>& t) {
 
 Bounds MeshRenderer::MeshBounds() const {
   const MeshData* data = FindBuiltinMesh(mesh);
+  if (!data) {
+    if (RenderSystem* render = RenderSystem::Of(GetEngine())) data = render->FindMesh(mesh, ContextPath());
+  }
   return data ? data->bounds : Bounds{};
 }
 

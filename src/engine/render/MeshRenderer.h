@@ -10,7 +10,8 @@
 namespace ct {
 
 /// Draws a mesh: one made in code ("box", "sphere", "capsule", "cylinder", "gem", "ramp",
-/// "quad", "plane"; see MeshData.h for their sizes) at its object's pose and scale.
+/// "quad", "plane"; see MeshData.h for their sizes) or a glTF model under assets/
+/// ("models/tree.glb"), at its object's pose and scale.
 class MeshRenderer final : public Renderer {
  public:
   static void Describe(ComponentTypeBuilder<MeshRenderer>& t);
@@ -23,6 +24,8 @@ class MeshRenderer final : public Renderer {
   bool receiveShadows = true;
 
   /// Box around the mesh in its own model space (not scaled or moved); empty for an unknown mesh.
+  /// A model file is read through the engine's render system (without one, only shapes made
+  /// in code have bounds).
   Bounds MeshBounds() const;
   /// Box around the mesh as placed in the world by its object's transform.
   Bounds WorldBounds() const;

@@ -2,11 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/AssetPath.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/GltfModel.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -59,6 +60,26 @@ UiTexture RenderSystem::TextureForUi(const TextureRef& texture) {
   return {t.name, t.width, t.height};
 }
 
+const MeshData* RenderSystem::FindMesh(const std::string& name, std::string_view context) {
+  if (const MeshData* builtin = FindBuiltinMesh(name)) return builtin;
+  auto it = models_.find(name);
+  if (it != models_.end()) return it->second.get();
+  std::unique_ptr<MeshData> model;
+  if (name.ends_with(".gltf") || name.ends_with(".glb")) {
+    Result<MeshData> loaded = CheckAssetPath(name) ? LoadGltfMesh(settings_.assetRoot / name)
+                                                   : Result<MeshData>(CheckAssetPath(name).GetError());
+    if (loaded) {
+      model = std::make_unique<MeshData>(std::move(loaded.Value()));
+    } else {
+      Log::Error(fmt::format("MeshRenderer: model \"{}\" cannot be loaded: {}", name, loaded.Message()), context);
+    }
+  } else {
+    Log::Error(fmt::format("MeshRenderer: no mesh named \"{}\"", name), context);
+  }
+  // A failed name is remembered too, so it is reported once.
+  return models_.emplace(name, std::move(model)).first->second.get();
+}
+
 const FontAtlas* RenderSystem::Font() {
   if (!font_ && !fontFailed_) {
     auto font = FontAtlas::Load(settings_.assetRoot / settings_.fontPath);
@@ -106,7 +127,6 @@ void RenderSystem::Gather(RenderFrame& frame) {
   const Camera* camera = Camera::Main(scene);
   const Environment* environment = scene.FindComponent<Environment>();
   const Light* sun = nullptr;
-  static std::set<std::string> reportedMeshes;
   int visible = 0;
 
   auto visit = [&](const SceneObject& o, const Mat4& world) {
@@ -120,13 +140,8 @@ void RenderSystem::Gather(RenderFrame& frame) {
       if (!renderer || renderer->IsDestroyed()) continue;
       const Material& m = renderer->material;
       if (auto* mr = dynamic_cast<const MeshRenderer*>(renderer)) {
-        const MeshData* mesh = FindBuiltinMesh(mr->mesh);
-        if (!mesh) {
-          if (reportedMeshes.insert(mr->mesh).second) {
-            Log::Error(fmt::format("MeshRenderer: no mesh named \"{}\"", mr->mesh), o.Path());
-          }
-          continue;
-        }
+        const MeshData* mesh = FindMesh(mr->mesh, o.Path());
+        if (!mesh) continue;
         ++visible;
         frame.meshes.push_back({.mesh = mesh,
                                 .texture = gl_ ? gl_->TextureIndex(m.mainTexture.path) : 0,

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -22,6 +24,7 @@ class SceneObject;
 class GlRenderer;
 class FontAtlas;
 struct RenderFrame;
+struct MeshData;
 
 /// Settings a RenderSystem is made with.
 struct RenderSettings {
@@ -95,6 +98,11 @@ class RenderSystem final : public EngineSystem {
   /// The picture now in the framebuffer (call after the frame, before the window shows it).
   /// Fails when headless.
   Result<Image> ReadPixels() const;
+  /// The mesh a MeshRenderer names: a built-in shape, or a glTF model under assets/ ("models/
+  /// tree.gltf" or ".glb", read once and kept). Null, with one error line, when there is none.
+  /// Valid as long as this system. `context` is the scene path the error line names.
+  const MeshData* FindMesh(const std::string& name, std::string_view context = {});
+
   /// Waits until the GPU has finished everything drawn so far (for timing); nothing headless.
   void Finish() const;
   /// A texture for the UI, loaded on first use; { } when headless or unreadable.
@@ -113,6 +121,8 @@ class RenderSystem final : public EngineSystem {
   std::unique_ptr<FontAtlas> font_;
   bool fontFailed_ = false;
   DrawnPoseFunction drawnPose_;
+  std::set<std::string> reportedMeshes_;  // unknown mesh names already on the log
+  std::map<std::string, std::unique_ptr<MeshData>> models_;  // read from files; null: failed
   RenderCounters counters_;
   std::unique_ptr<RenderFrame> frame_;  // reused every frame
 };

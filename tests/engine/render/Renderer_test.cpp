@@ -239,6 +239,7 @@ TEST_F(RenderTest, UnknownMeshIsOneErrorLine) {
   Draw();
   EXPECT_COLOR_NEAR(image.At(80, 60), kSky, kColorTolerance);
   EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"MeshRenderer: no mesh named \"teapot\""}));
+  EXPECT_EQ(log.Lines()[0].context, "Thing");
 }
 
 }  // namespace
