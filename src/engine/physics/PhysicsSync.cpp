@@ -164,7 +164,10 @@ void PhysicsWorld::Impl::Clear() {
 
 void PhysicsWorld::Impl::Sync() {
   bodies_.ForEach([&](BodyRecord& b) { SyncBody(b); });
-  colliders_.ForEach([&](ColliderRecord& c) { SyncCollider(c); });
+  colliders_.ForEach([&](ColliderRecord& c) {
+    SyncCollider(c);
+    c.settled = true;
+  });
   bodies_.ForEach([&](BodyRecord& b) {
     const RigidBody& rb = *b.component;
     bool fieldsChanged = std::max(rb.mass, kMinMass) != b.appliedMass ||
@@ -176,8 +179,32 @@ void PhysicsWorld::Impl::Sync() {
   retiredShapes_.clear();
 }
 
+void PhysicsWorld::Impl::SyncForQuery() {
+  bodies_.ForEach([&](BodyRecord& b) { SyncBody(b); });
+  colliders_.ForEach([&](ColliderRecord& c) {
+    const Collider& col = *c.component;
+    // New since the last step, switched on or off, or flagged differently: the full pass.
+    bool wantsIn = col.enabled && ObjectAlive(col) && (!c.owner || c.owner->participating);
+    if (!c.settled || wantsIn != (c.placement != Placement::None) ||
+        col.isTrigger != c.placedTrigger) {
+      SyncCollider(c);
+    } else if (c.placement == Placement::Standalone) {
+      Pose frame = ColliderFrame(col.GetTransform(), c.appliedShape);
+      if (!SamePose(c.placedFrame, frame.position, frame.rotation)) {
+        c.placedFrame = frame;
+        c.object->setWorldTransform(ToBt(frame));
+        aabbsDirty_ = true;
+      }
+    }
+  });
+  bodies_.ForEach([&](BodyRecord& b) {
+    if (b.shapeDirty || b.participating != b.inWorld) ConfigureBody(b);
+  });
+  retiredShapes_.clear();
+}
+
 void PhysicsWorld::Impl::PrepareQueries() {
-  Sync();
+  SyncForQuery();
   UpdateBodyTriggerPoses();
   if (aabbsDirty_) {
     world_->updateAabbs();
@@ -212,6 +239,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b, const Pose& pose) {
   btTransform t = ToBt(pose);
   b.body->setWorldTransform(t);
   b.body->setInterpolationWorldTransform(t);
+  b.simulatedPose = t;
   b.body->updateInertiaTensor();
   b.previous = b.current = pose;
   b.writtenPosition = pose.position;
@@ -339,13 +367,13 @@ void PhysicsWorld::Impl::ResolveOwner(ColliderRecord& c) {
   }
 }
 
-btTransform PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyRecord& b,
-                                            const ColliderShape& shape, Vec3 scale) const {
+Pose PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyRecord& b,
+                                     const ColliderShape& shape, Vec3 scale) const {
   const Collider& col = *c.component;
   const SceneObject* bodyObject = &b.component->Object();
   Vec3 p = shape.kind == ColliderShape::Kind::Mesh ? Vec3(0) : shape.center;
   // On the body's own object: only the centre, stretched by the object's scale.
-  if (&col.Object() == bodyObject) return btTransform(btQuaternion::getIdentity(), ToBt(p * scale));
+  if (&col.Object() == bodyObject) return {p * scale, IdentityRotation()};
   Quat q = IdentityRotation();
   for (const SceneObject* o = &col.Object(); o && o != bodyObject; o = o->Parent()) {
     const Transform& t = o->transform;
@@ -354,7 +382,12 @@ btTransform PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyR
   }
   // The body's pose has no scale: its object's scale stretches the offsets under it.
   p *= bodyObject->transform.LossyScale();
-  return ToBt(Pose{p, q});
+  return {p, q};
+}
+
+void PhysicsWorld::Impl::SetLocalPose(ColliderRecord& c, const Pose& local) {
+  c.localPose = local;
+  c.localToBody = ToBt(local);
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
@@ -399,13 +432,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
       WakePartners(c);
     }
   } else if (wanted == Placement::BodySolid || wanted == Placement::BodyTrigger) {
-    btTransform local = LocalToBody(c, *owner, shape, scale);
-    if (!(local == c.localToBody)) {
-      c.localToBody = local;
+    Pose local = LocalToBody(c, *owner, shape, scale);
+    if (!SamePose(c.localPose, local.position, local.rotation)) {
+      SetLocalPose(c, local);
       if (wanted == Placement::BodySolid) {
         if (owner->usesCompound && !owner->shapeDirty) {
-          static_cast<btCompoundShape*>(owner->ownShape.get())->updateChildTransform(c.childIndex,
-                                                                                    local);
+          static_cast<btCompoundShape*>(owner->ownShape.get())
+              ->updateChildTransform(c.childIndex, c.localToBody);
           aabbsDirty_ = true;
         } else {
           owner->shapeDirty = true;
@@ -495,7 +528,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyReco
   c.placedOn = owner;
   c.placedTrigger = c.component->isTrigger;
   if (placement == Placement::BodySolid) {
-    c.localToBody = LocalToBody(c, *owner, c.appliedShape, c.appliedScale);
+    SetLocalPose(c, LocalToBody(c, *owner, c.appliedShape, c.appliedScale));
     owner->solids.push_back(&c);
     owner->shapeDirty = true;
     return;
@@ -516,7 +549,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyReco
     // A trigger riding on a body: moved to the body's pose before every step.
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     group = kGroupBodyTrigger;
-    c.localToBody = LocalToBody(c, *owner, c.appliedShape, c.appliedScale);
+    SetLocalPose(c, LocalToBody(c, *owner, c.appliedShape, c.appliedScale));
     object->setWorldTransform(owner->body->getWorldTransform() * c.localToBody);
     object->forceActivationState(DISABLE_DEACTIVATION);
     // Not against its own body, nor the body's other triggers.

@@ -152,9 +152,10 @@ void PhysicsWorld::Impl::WriteBack() {
   bodies_.ForEach([&](BodyRecord& b) {
     if (!b.inWorld) return;
     b.previous = b.current;
-    // A body at rest has not moved.
-    if (!b.component->isKinematic && !b.body->isActive()) return;
+    // A body at rest has not moved (one that has just been put to rest still moved this step).
     const btTransform& t = b.body->getWorldTransform();
+    if (t == b.simulatedPose) return;
+    b.simulatedPose = t;
     b.current = {FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation()))};
     Transform& transform = b.component->GetTransform();
     transform.SetPositionAndRotation(b.current.position, b.current.rotation);

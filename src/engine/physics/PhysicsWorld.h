@@ -78,7 +78,9 @@ class PhysicsWorld final : public EngineSystem {
 
   /// The nearest collider on a ray from `origin` along `direction` (any length but zero) within
   /// `maxDistance`, on the layers of `layers`. Triggers are hit; a collider that contains the
-  /// origin is not. Sees the scene as it is now, transforms moved by game code included.
+  /// origin is not. Sees the scene as it is now: transforms moved by game code, colliders
+  /// switched on or off or flagged as triggers, and colliders made since the last step in
+  /// full; a new size, material or body of an older collider counts from the next step.
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction,
                                     float maxDistance = kUnlimitedDistance,
                                     LayerMask layers = kDefaultQueryLayers);

@@ -136,6 +136,8 @@ struct BodyRecord {
   Vec3 writtenPosition{0, 0, 0};
   Quat writtenRotation{1, 0, 0, 0};
   Pose previous, current;
+  /// Bullet's pose when it was last written to the transform.
+  btTransform simulatedPose = btTransform::getIdentity();
 
   // Pushes waiting for the next step, by kind.
   Vec3 force{0}, impulse{0}, acceleration{0}, velocityChange{0};
@@ -175,7 +177,8 @@ struct ColliderRecord {
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   /// Its own collision object (Standalone and BodyTrigger).
   std::unique_ptr<btCollisionObject> object;
-  /// The collider's frame in its body's frame (BodySolid and BodyTrigger).
+  /// The collider's frame in its body's frame (BodySolid and BodyTrigger), and as Bullet's.
+  Pose localPose;
   btTransform localToBody = btTransform::getIdentity();
   int childIndex = -1;
   /// Standalone: the frame last given to Bullet.
@@ -188,6 +191,8 @@ struct ColliderRecord {
   PhysicsMaterialCombine frictionCombine = PhysicsMaterialCombine::Average;
   PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
 
+  /// Whether a step has synced it since it was made: until then queries sync it fully.
+  bool settled = false;
   bool warnedMeshOnBody = false;
   bool warnedBadMesh = false;
 };
@@ -311,8 +316,12 @@ class PhysicsWorld::Impl {
   void UpdateBodyTriggerPoses();
   void PrepareQueries();
   void WakePartners(const ColliderRecord& c);
-  btTransform LocalToBody(const ColliderRecord& c, const BodyRecord& b, const ColliderShape& shape,
-                          Vec3 scale) const;
+  Pose LocalToBody(const ColliderRecord& c, const BodyRecord& b, const ColliderShape& shape,
+                   Vec3 scale) const;
+  void SetLocalPose(ColliderRecord& c, const Pose& local);
+  /// The cheaper pass before a query: moves, switches and trigger flags of every collider, and
+  /// everything of colliders made since the last step; other changes wait for the next step.
+  void SyncForQuery();
 
   // PhysicsWorld.cpp
   void PrepareBodies(float dt);
