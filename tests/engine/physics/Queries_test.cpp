@@ -211,7 +211,9 @@ TEST(PhysicsQueries, SphereOverlapsAMeshNearItsTriangles) {
       .AddComponent<MeshCollider>()
       .SetMesh({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}}, {0, 1, 2, 0, 2, 3});
   PhysicsWorld& world = PhysicsWorld::Of(engine);
-  EXPECT_EQ(world.OverlapSphere({3, 0.4f, 3}, 0.5f).size(), 1u);
+  std::vector<Collider*> near = world.OverlapSphere({3, 0.4f, 3}, 0.5f);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near.front()->Object().name, "Ground");
   EXPECT_TRUE(world.OverlapSphere({3, 0.6f, 3}, 0.5f).empty());
 }
 
