@@ -15,6 +15,7 @@
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Ui.h"
 #include "level_flow/StoredProgress.h"
+#include "player/Player.h"
 
 namespace ct {
 
@@ -24,6 +25,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterRenderComponents(registry);
   RegisterAnimationComponents(registry);
   RegisterUiComponents(registry);
+  RegisterPlayerComponents(registry);
 }
 
 namespace {

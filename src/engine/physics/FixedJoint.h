@@ -22,10 +22,12 @@ inline constexpr float kUnbreakable = std::numeric_limits<float>::max();
 /// Its own `enabled` switch changes nothing: it holds while its object is active in the scene.
 class FixedJoint final : public Component {
  public:
-  /// Field table: "breakForce", "breakTorque". Adding a joint adds a rigid body if missing.
+  /// Field table: "connectedBody", "breakForce", "breakTorque". Adding a joint adds a rigid
+  /// body if missing.
   static void Describe(ComponentTypeBuilder<FixedJoint>& t) {
     t.Name("FixedJoint");
     t.Requires<RigidBody>();
+    t.Field("connectedBody", &FixedJoint::connectedBody);
     t.Field("breakForce", &FixedJoint::breakForce);
     t.Field("breakTorque", &FixedJoint::breakTorque);
   }

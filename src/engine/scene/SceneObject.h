@@ -150,3 +150,6 @@ T* SceneObject::GetComponentInParent() const {
 }
 
 }  // namespace ct
+
+// Handle fields read and write as references; every user of scene objects may declare them.
+#include "engine/scene/HandleCodec.h"

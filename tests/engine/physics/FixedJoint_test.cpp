@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetLibrary.h"
 #include "support/PhysicsFixture.h"
 
 namespace ct::test {
@@ -93,3 +94,35 @@ TEST(PhysicsFixedJoint, HoldsABodyToAMovingOne) {
 
 }  // namespace
 }  // namespace ct::test
+
+namespace ct {
+namespace {
+
+TEST(PhysicsFixedJoint, ConnectedBodyComesFromSceneData) {
+  RegisterPhysicsComponents(ComponentRegistry::Global());
+  AssetLibrary library(std::filesystem::path(CUBETOWN_SOURCE_DIR) / "tests/fixtures/headless");
+  Engine engine;
+  const char* text = R"({"objects": [
+    {"name": "Gem", "components": [{"RigidBody": {}}, {"SphereCollider": {}},
+                                   {"FixedJoint": {"connectedBody": "Holder", "breakForce": 50}}]},
+    {"name": "Holder", "components": [{"RigidBody": {"isKinematic": true}}]},
+    {"name": "Bare"}
+  ]})";
+  auto loaded = library.LoadSceneText(engine, text, "scenes/Joint.json", "Joint");
+  ASSERT_TRUE(loaded.Ok()) << loaded.Message();
+  Scene& s = *loaded->scene;
+  FixedJoint* joint = s.FindObject("Gem", true)->GetComponent<FixedJoint>();
+  ASSERT_NE(joint, nullptr);
+  EXPECT_EQ(joint->connectedBody.Get(), s.FindObject("Holder", true)->GetComponent<RigidBody>());
+
+  // Naming an object without a body is an error that says so.
+  std::string broken = text;
+  broken.replace(broken.find("\"Holder\", \"breakForce\""), 8, "\"Bare\"");
+  auto refused = library.LoadSceneText(engine, broken, "scenes/Joint.json", "Joint");
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_NE(refused.Message().find("\"Bare\" has no RigidBody"), std::string::npos)
+      << refused.Message();
+}
+
+}  // namespace
+}  // namespace ct

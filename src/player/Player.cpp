@@ -1,0 +1,15 @@
+#include "player/Player.h"
+
+#include "engine/scene/ComponentType.h"
+
+namespace ct {
+
+void RegisterPlayerComponents(ComponentRegistry& registry) {
+  registry.Register<CharacterMotor>();
+  registry.Register<PlayerMove>();
+  registry.Register<CameraFollow>();
+  registry.Register<SmoothFollowCSharp>();
+  registry.Register<ShuttleMover>();
+}
+
+}  // namespace ct

@@ -1,0 +1,37 @@
+#include "player/SmoothFollowCSharp.h"
+
+#include "engine/assets/ReferenceCodecs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "player/MotionMath.h"
+
+namespace ct {
+
+void SmoothFollowCSharp::Describe(ComponentTypeBuilder<SmoothFollowCSharp>& t) {
+  t.Name("SmoothFollowCSharp");
+  t.Field("target", &SmoothFollowCSharp::target);
+  t.Field("distance", &SmoothFollowCSharp::distance);
+  t.Field("height", &SmoothFollowCSharp::height);
+  t.Field("heightDamping", &SmoothFollowCSharp::heightDamping);
+  t.Field("rotationDamping", &SmoothFollowCSharp::rotationDamping);
+}
+
+void SmoothFollowCSharp::OnLateFrame() {
+  SceneObject* followed = target.Get();
+  if (!followed) return;
+  const float dt = GetEngine().GetTime().DeltaTime();
+  const Transform& t = followed->transform;
+  Transform& camera = GetTransform();
+
+  const float wantedHeading = t.EulerAngles().y;
+  const float wantedHeight = t.Position().y + height;
+  const float heading = LerpAngle(camera.EulerAngles().y, wantedHeading, rotationDamping * dt);
+  const float currentHeight = LerpClamped(camera.Position().y, wantedHeight, heightDamping * dt);
+
+  Vec3 position = t.Position() - EulerToRotation({0, heading, 0}) * kWorldForward * distance;
+  position.y = currentHeight;
+  camera.SetPosition(position);
+  camera.LookAt(t.Position(), kWorldUp);
+}
+
+}  // namespace ct
