@@ -1,6 +1,6 @@
 #include "player/CameraFollow.h"
 
-#include "engine/assets/ReferenceCodecs.h"
+#include "engine/scene/HandleCodec.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/ReferenceCodecs.h"
+#include "engine/scene/HandleCodec.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"

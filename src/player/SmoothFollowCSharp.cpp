@@ -1,6 +1,6 @@
 #include "player/SmoothFollowCSharp.h"
 
-#include "engine/assets/ReferenceCodecs.h"
+#include "engine/scene/HandleCodec.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "player/MotionMath.h"
