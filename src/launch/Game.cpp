@@ -16,6 +16,7 @@
 #include "engine/ui/Ui.h"
 #include "level_flow/StoredProgress.h"
 #include "player/Player.h"
+#include "level_objects/LevelObjects.h"
 
 namespace ct {
 
@@ -26,6 +27,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterAnimationComponents(registry);
   RegisterUiComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterLevelObjectComponents(registry);
 }
 
 namespace {

@@ -46,6 +46,10 @@ void SceneObject::RefreshActiveInScene(bool parentActive) {
 
 void SceneObject::RunCreation() {
   if (!activeInScene_) return;
+  // A creation callback may also let go of children (a mover detaches its waypoints): they are
+  // created all the same, wherever they went.
+  std::vector<Handle<SceneObject>> children;
+  for (const auto& child : children_) children.emplace_back(child.get());
   // Creation callbacks may add components and children: index loops see them too.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
@@ -53,6 +57,9 @@ void SceneObject::RunCreation() {
     if (!activeInScene_) return;  // a creation callback switched this object off
   }
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RunCreation();
+  for (const Handle<SceneObject>& h : children) {
+    if (SceneObject* child = h.Get(); child && child->parent_ != this) child->RunCreation();
+  }
 }
 
 void SceneObject::MarkDestroyed() {

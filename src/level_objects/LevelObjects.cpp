@@ -1,0 +1,17 @@
+#include "level_objects/LevelObjects.h"
+
+namespace ct {
+
+void RegisterLevelObjectComponents(ComponentRegistry& registry) {
+  registry.Register<TriggerParent>();
+  registry.Register<MoveToPoints>();
+  registry.Register<Water>();
+  registry.Register<DestroyObject>();
+  registry.Register<Rotator>();
+  registry.Register<WheelController>();
+  registry.Register<MaterialMover>();
+  registry.Register<ChestDemo>();
+  registry.Register<DemoTextFade>();
+}
+
+}  // namespace ct

@@ -1,0 +1,24 @@
+#pragma once
+// The level objects: the trigger relay, waypoint movers, water, timed destruction and the
+// ambient props.
+
+#include "level_objects/ChestDemo.h"
+#include "level_objects/DemoTextFade.h"
+#include "level_objects/DestroyObject.h"
+#include "level_objects/MaterialMover.h"
+#include "level_objects/MoveToPoints.h"
+#include "level_objects/Rotator.h"
+#include "level_objects/TriggerParent.h"
+#include "level_objects/Water.h"
+#include "level_objects/WheelController.h"
+
+namespace ct {
+
+class ComponentRegistry;
+
+/// Makes the level objects known to scene files by name: "TriggerParent", "MoveToPoints",
+/// "Water", "DestroyObject", "Rotator", "WheelController", "MaterialMover", "ChestDemo",
+/// "DemoTextFade".
+void RegisterLevelObjectComponents(ComponentRegistry& registry);
+
+}  // namespace ct

@@ -1,0 +1,57 @@
+#pragma once
+// A waypoint mover: carries its object (a moving platform, a lift) from waypoint to waypoint at
+// a constant speed as a kinematic body, waiting at each, once through, in a loop or back and
+// forth.
+
+#include <vector>
+
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+
+namespace ct {
+
+class RigidBody;
+
+/// Moves its object's rigid body along the children tagged "Waypoint". At creation it makes
+/// the body kinematic, collects the waypoints in child order and detaches every child, so the
+/// route stays fixed in the world. A platform that carries the player is also tagged
+/// "MovingPlatform" in scene data.
+class MoveToPoints final : public Component {
+ public:
+  static void Describe(ComponentTypeBuilder<MoveToPoints>& t);
+
+  /// How the next waypoint is chosen after the wait at one.
+  enum class type {
+    /// Each waypoint once in list order; then the mover switches itself off at the last.
+    PlayOnce = 0,
+    /// In list order; after the last, the first again.
+    Loop = 1,
+    /// In list order, then in reverse order, and so on.
+    PingPong = 2,
+  };
+
+  /// Travel speed in metres per second.
+  float speed = 0;
+  /// Seconds of game time to wait at each waypoint after arriving.
+  float delay = 0;
+  type movementType = type::PlayOnce;
+
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+
+ private:
+  void GetNextWP();
+  /// The waypoint at `currentWp`, or null when there is none or it is gone.
+  const SceneObject* CurrentWaypoint() const;
+
+  int currentWp = 0;
+  double arrivalTime = 0;
+  bool forward = true;
+  bool arrived = false;
+  std::vector<Handle<SceneObject>> waypoints;
+  Handle<RigidBody> body_;
+};
+
+}  // namespace ct
