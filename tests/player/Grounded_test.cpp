@@ -1,0 +1,215 @@
+// The ground test: sliding off too-steep ground (and not off pushable objects), no jumping at
+// the slope limit, floor checkers that meet a trigger volume, which checker decides a stomp,
+// and being carried by a moving body.
+
+#include <gtest/gtest.h>
+
+#include "support/PlayerFixture.h"
+
+namespace ct::test {
+namespace {
+
+RigidBody& BodyOf(PlayerMove& p) { return *p.Object().GetComponent<RigidBody>(); }
+
+/// Puts the stomp links back as they were when the test ends.
+struct SavedStompLinks {
+  decltype(CombatLinks::bouncedOn) bouncedOn = CombatLinks::bouncedOn;
+  decltype(CombatLinks::attack) attack = CombatLinks::attack;
+  ~SavedStompLinks() {
+    CombatLinks::bouncedOn = bouncedOn;
+    CombatLinks::attack = attack;
+  }
+};
+
+TEST(GroundedSlope, SlidesOffTooSteepGroundButNotOffPushables) {
+  struct Case {
+    const char* name;
+    float degrees;
+    std::string tag;
+    bool slideForce;  // pushed down the slope beyond what gravity does
+    bool canJump;
+  };
+  const std::vector<Case> cases = {
+      {"walkable", 39, "Untagged", false, true},
+      {"exactly at the limit", 40, "Untagged", false, false},
+      {"just over the limit", 40.5f, "Untagged", true, false},
+      {"steep", 50, "Untagged", true, false},
+      {"steep but pushable", 50, "Pushable", false, false},
+  };
+  // How far the player gets in a second on the slope, with the downward force as set and
+  // without it.
+  auto slide = [](const Case& c, float slideAmount, bool jump) {
+    PlayerWorld w;
+    TiltedGround(w.Scene(), c.degrees, c.tag, c.tag == "Pushable");
+    w.Camera(0);
+    PlayerMove& p = w.Player(FeetOnSlope(c.degrees));
+    p.slideAmount = slideAmount;
+    w.Run(10);
+    EXPECT_TRUE(p.Grounded());
+    const Vec3 start = p.GetTransform().Position();
+    if (jump) w.pad->Tap(InputButton::Jump);
+    float fastestUp = 0;
+    for (int i = 0; i < 60; ++i) {
+      w.Run(1);
+      fastestUp = std::max(fastestUp, BodyOf(p).Velocity().y);
+    }
+    return std::pair{glm::length(p.GetTransform().Position() - start), fastestUp};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float withForce = slide(c, 35, false).first;
+    const float gravityOnly = slide(c, 0, false).first;
+    if (c.slideForce) {
+      EXPECT_GT(withForce, gravityOnly + 0.5f);
+    } else {
+      EXPECT_NEAR(withForce, gravityOnly, 1e-4f);
+    }
+    const float fastestUp = slide(c, 35, true).second;
+    EXPECT_EQ(fastestUp > 3, c.canJump) << "fastest rise " << fastestUp;
+  }
+}
+
+TEST(GroundedChecker, ATriggerVolumeBelowAFloorCheckerHidesTheGround) {
+  struct Case {
+    const char* name;
+    std::vector<Vec3> checkers;
+    bool grounded;
+  };
+  // A gem's pickup radius at the feet, right under the centre of the player.
+  const Vec3 centre{0, -0.5f, 0}, aside{0.3f, -0.5f, 0};
+  const std::vector<Case> cases = {
+      {"one checker over the trigger", {centre}, false},
+      {"a second checker beside it", {centre, aside}, true},
+      {"the other checker first", {aside, centre}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld w;
+    Floor(w.Scene());
+    w.Camera(0);
+    SceneObject& gem = Place(w.Scene(), "Gem Radius", {0, 0.25f, 0});
+    gem.tag = "Coin";
+    SphereCollider& radius = gem.AddComponent<SphereCollider>();
+    radius.radius = 0.1f;
+    radius.isTrigger = true;
+    PlayerMove& p = w.BarePlayer({0, 0, 0}, c.checkers);
+    w.Run(30);
+    EXPECT_EQ(p.Grounded(), c.grounded);
+  }
+}
+
+TEST(GroundedStomp, TheFirstCheckerThatFindsGroundDecides) {
+  struct Case {
+    const char* name;
+    Vec3 firstChecker;  // the second is mirrored to the other side
+    bool linked;
+    bool stomped;
+  };
+  // Plain ground on the left (x < 0), an enemy on the right; the player falls onto the seam.
+  const std::vector<Case> cases = {
+      {"first checker over plain ground", {-0.3f, -0.5f, 0}, true, false},
+      {"first checker over the enemy", {0.3f, -0.5f, 0}, true, true},
+      {"over the enemy, enemies not built yet", {0.3f, -0.5f, 0}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedStompLinks saved;
+    struct Call {
+      std::string what;
+      int bouncesSeen;
+    };
+    std::vector<Call> calls;
+    CombatLinks::bouncedOn = nullptr;
+    CombatLinks::attack = nullptr;
+    PlayerWorld w;
+    StaticBox(w.Scene(), "Ground", {-5, -0.5f, 0}, {10, 1, 10});
+    SceneObject& enemy = StaticBox(w.Scene(), "Enemy", {5, -0.5f, 0}, {10, 1, 10}).Object();
+    enemy.tag = "Enemy";
+    w.Camera(0);
+    PlayerMove& p = w.BarePlayer({0, 1, 0}, {c.firstChecker, {-c.firstChecker.x, -0.5f, 0}});
+    if (c.linked) {
+      // As an enemy does: it bounces the player off.
+      CombatLinks::bouncedOn = [&](SceneObject& o, PlayerMove& player) -> Component* {
+        calls.push_back({"bounce " + o.name, player.onEnemyBounce});
+        player.Jump({0, 10, 0});
+        return nullptr;
+      };
+      CombatLinks::attack = [&](SceneObject& attacker, SceneObject& victim, int damage,
+                                float height, float force) {
+        calls.push_back({fmt::format("attack {} {} {} {} {}", attacker.name, victim.name, damage,
+                                     height, force),
+                         p.onEnemyBounce});
+      };
+    }
+    int mostBounces = 0;
+    w.hooks->everyFrame = [&] { mostBounces = std::max(mostBounces, p.onEnemyBounce); };
+    w.Run(45);
+    if (!c.stomped) {
+      EXPECT_EQ(mostBounces, 0);
+      EXPECT_TRUE(p.Grounded());
+    } else if (!c.linked) {
+      // Nothing bounces the player off: every falling step over the enemy is another stomp.
+      EXPECT_GE(mostBounces, 1);
+    } else {
+      EXPECT_EQ(mostBounces, 1);
+      EXPECT_GT(BodyOf(p).Velocity().y, 0);
+    }
+    if (c.linked && c.stomped) {
+      // The bounce sees the count from before the stomp, the damage the count after it.
+      ASSERT_EQ(calls.size(), 2u);
+      EXPECT_EQ(calls[0].what, "bounce Enemy");
+      EXPECT_EQ(calls[0].bouncesSeen, 0);
+      EXPECT_EQ(calls[1].what, "attack Hero Enemy 1 0 0");
+      EXPECT_EQ(calls[1].bouncesSeen, 1);
+    } else {
+      EXPECT_TRUE(calls.empty());
+    }
+    // In the air after a bounce the count holds, for a chain of stomps; standing on the enemy
+    // is no stomp, and sets it back to 0.
+    EXPECT_EQ(p.onEnemyBounce, c.linked && c.stomped ? 1 : 0);
+  }
+}
+
+TEST(GroundedCarry, AMovingBodyCarriesAPlayerStandingOnIt) {
+  struct Case {
+    const char* name;
+    std::string tag;
+    bool withBody;
+    Vec3 travel;  // of the carrier, at 3 m/s
+    float friction;
+    float speed;  // the player's steady horizontal speed
+  };
+  // Each step adds 7.7 × 0.02 of the carrier's speed and takes 7.6 × 0.02 of the player's:
+  // it settles at 3 × 7.7 / 7.6 = 3.04 m/s.
+  const std::vector<Case> cases = {
+      {"moving platform", "MovingPlatform", true, {200, 0, 0}, 7.7f, 3 * 7.7f / 7.6f},
+      {"pushable block", "Pushable", true, {0, 0, -200}, 7.7f, 3 * 7.7f / 7.6f},
+      {"friction equal to the braking", "MovingPlatform", true, {200, 0, 0}, 7.6f, 3},
+      {"plain moving ground", "Untagged", true, {200, 0, 0}, 7.7f, 0},
+      {"platform going up", "MovingPlatform", true, {0, 200, 0}, 7.7f, 0},
+      {"platform without a body", "MovingPlatform", false, {0, 0, 0}, 7.7f, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld w;
+    w.Camera(0);
+    SceneObject& carrier = Place(w.Scene(), "Carrier", {0, -0.25f, 0});
+    carrier.tag = c.tag;
+    if (c.withBody) {
+      ShuttleMover& mover = carrier.AddComponent<ShuttleMover>();
+      mover.travel = c.travel;
+      mover.speed = 3;
+      mover.pause = 0;
+    }
+    carrier.AddComponent<BoxCollider>().size = {30, 0.5f, 30};
+    PlayerMove& p = w.Player();
+    p.movingPlatformFriction = c.friction;
+    w.Run(180);
+    Vec3 v = BodyOf(p).Velocity();
+    EXPECT_NEAR(glm::length(Vec3(v.x, 0, v.z)), c.speed, 2e-3f);
+    EXPECT_TRUE(p.Grounded());
+  }
+}
+
+}  // namespace
+}  // namespace ct::test
