@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/render/Render.h"
+#include "engine/render/RenderFixture.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
@@ -14,6 +15,8 @@ namespace {
 
 /// An engine whose one scene is a red box before a blue sky.
 Result<std::unique_ptr<Engine>> FixtureEngine() {
+  // The window is open by now.
+  KeepGlDriverLoaded();
   auto engine = std::make_unique<Engine>();
   auto catalog = std::make_unique<CodeSceneCatalog>();
   catalog->Add("Fixture", [](Scene& s) -> Result<void> {

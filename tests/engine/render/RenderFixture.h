@@ -24,6 +24,10 @@ inline constexpr float kColorTolerance = 2.5f / 255.0f;
     EXPECT_NEAR(a_.b, e_.b, tolerance) << "blue";             \
   } while (0)
 
+/// Keeps the GL driver's modules loaded to the end of the process, so the leak checker can
+/// name (and pass over) what they hold. Call after a window has opened.
+void KeepGlDriverLoaded();
+
 class RenderTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 160;
@@ -35,6 +39,7 @@ class RenderTest : public ::testing::Test {
     auto window = Window::Open({.width = kWidth, .height = kHeight, .resizable = false, .vsync = false});
     ASSERT_TRUE(window.Ok()) << window.Message();
     window_ = std::move(window.Value());
+    KeepGlDriverLoaded();
     assets_ = std::filesystem::temp_directory_path() /
               ("cubetown-render-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
