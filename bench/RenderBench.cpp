@@ -3,8 +3,8 @@
 // built-in shape, textures, transparent water, 3D text, sun shadows, fog, a sky gradient and a
 // UI canvas on top.
 //
-// Counters: render_frame_ms (wall time of one frame: simulation, drawing, UI, GPU finished)
-// and render_draw_calls (GL draw calls of that frame, every pass).
+// Counters: render_frame_ms (wall time of one frame, averaged: simulation, drawing, UI, GPU
+// finished) and render_draw_calls (GL draw calls of the last frame, every pass).
 // CUBETOWN_BENCH_SCREENSHOT=<file.png> also writes the picture of the last frame.
 
 #include <benchmark/benchmark.h>
@@ -154,10 +154,9 @@ void RenderTown(benchmark::State& state) {
       ++frames;
       (*window)->Present();
     }
-    state.counters["render_frame_ms"] = totalMs / double(std::max<int64_t>(frames, 1));
-    state.counters["render_draw_calls"] = render.Counters().drawCalls;
-    state.counters["render_objects"] = render.Counters().visibleRenderers;
-    state.counters["render_triangles"] = double(render.Counters().triangles);
+    // tools/bench.sh prints "name[unit]" counters as "name: value unit".
+    state.counters["render_frame_ms[ms]"] = totalMs / double(std::max<int64_t>(frames, 1));
+    state.counters["render_draw_calls[]"] = render.Counters().drawCalls;
     if (const char* shot = std::getenv("CUBETOWN_BENCH_SCREENSHOT")) {
       if (auto pixels = render.ReadPixels()) (void)WritePng(*pixels, shot);
     }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "engine/assets/ReferenceCodecs.h"
 #include "engine/core/Math.h"
 #include "engine/render/TextureRef.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/HandleCodec.h"
 #include "engine/ui/UiRect.h"
 
 namespace ct {
