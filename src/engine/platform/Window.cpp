@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace ct {
 
@@ -99,6 +100,10 @@ struct Window::Impl {
   int nextPad = 0;
   // SDL numbers fingers per touch device; the game sees small numbers from 1.
   std::map<SDL_FingerID, int> fingers;
+  // Keys and mouse buttons down, so that losing the focus can let go of them.
+  std::set<Key> keysDown;
+  std::set<int> mouseButtonsDown;
+  Vec2 mouseAt{0, 0};
 
   ~Impl() {
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad.controller);
@@ -168,20 +173,43 @@ void Window::PollEvents(std::vector<DeviceEvent>& out) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_WINDOWEVENT:
+        // Keys released while another window has the focus never reach us: let go of them now.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          for (Key key : impl_->keysDown) out.push_back(KeyEvent{key, false});
+          for (int button : impl_->mouseButtonsDown) {
+            out.push_back(PointerEvent{.id = 0, .phase = PointerPhase::Up, .position = impl_->mouseAt, .button = button});
+          }
+          impl_->keysDown.clear();
+          impl_->mouseButtonsDown.clear();
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         Key key = KeyOf(e.key.keysym.scancode);
-        if (key != Key::Unknown) out.push_back(KeyEvent{key, e.type == SDL_KEYDOWN, e.key.repeat != 0});
+        if (key == Key::Unknown) break;
+        if (e.type == SDL_KEYDOWN) {
+          impl_->keysDown.insert(key);
+        } else {
+          impl_->keysDown.erase(key);
+        }
+        out.push_back(KeyEvent{key, e.type == SDL_KEYDOWN, e.key.repeat != 0});
         break;
       }
       case SDL_TEXTINPUT: out.push_back(TextEvent{e.text.text}); break;
       case SDL_MOUSEMOTION:
+        impl_->mouseAt = {float(e.motion.x) * toPixels.x, float(e.motion.y) * toPixels.y};
         out.push_back(PointerEvent{.id = 0, .phase = PointerPhase::Move,
                                    .position = {float(e.motion.x) * toPixels.x, float(e.motion.y) * toPixels.y}});
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          impl_->mouseButtonsDown.insert(button);
+        } else {
+          impl_->mouseButtonsDown.erase(button);
+        }
         out.push_back(PointerEvent{.id = 0,
                                    .phase = e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                                    .position = {float(e.button.x) * toPixels.x, float(e.button.y) * toPixels.y},
