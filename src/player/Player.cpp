@@ -9,7 +9,6 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
   registry.Register<PlayerMove>();
   registry.Register<CameraFollow>();
   registry.Register<SmoothFollowCSharp>();
-  registry.Register<ShuttleMover>();
 }
 
 }  // namespace ct

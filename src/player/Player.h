@@ -1,12 +1,10 @@
 #pragma once
-// The player character's components: the motor, the player's controller, the two cameras and
-// the block-out shuttle.
+// The player character's components: the motor, the player's controller and the two cameras.
 
 #include "player/CameraFollow.h"
 #include "player/CharacterMotor.h"
 #include "player/CombatLinks.h"
 #include "player/PlayerMove.h"
-#include "player/ShuttleMover.h"
 #include "player/SmoothFollowCSharp.h"
 
 namespace ct {

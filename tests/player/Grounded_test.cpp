@@ -175,18 +175,18 @@ TEST(GroundedCarry, AMovingBodyCarriesAPlayerStandingOnIt) {
     const char* name;
     std::string tag;
     bool withBody;
-    Vec3 travel;  // of the carrier, at 3 m/s
+    Vec3 velocity;  // of the carrier
     float friction;
     float speed;  // the player's steady horizontal speed
   };
   // Each step adds 7.7 × 0.02 of the carrier's speed and takes 7.6 × 0.02 of the player's:
   // it settles at 3 × 7.7 / 7.6 = 3.04 m/s.
   const std::vector<Case> cases = {
-      {"moving platform", "MovingPlatform", true, {200, 0, 0}, 7.7f, 3 * 7.7f / 7.6f},
-      {"pushable block", "Pushable", true, {0, 0, -200}, 7.7f, 3 * 7.7f / 7.6f},
-      {"friction equal to the braking", "MovingPlatform", true, {200, 0, 0}, 7.6f, 3},
-      {"plain moving ground", "Untagged", true, {200, 0, 0}, 7.7f, 0},
-      {"platform going up", "MovingPlatform", true, {0, 200, 0}, 7.7f, 0},
+      {"moving platform", "MovingPlatform", true, {3, 0, 0}, 7.7f, 3 * 7.7f / 7.6f},
+      {"pushable block", "Pushable", true, {0, 0, -3}, 7.7f, 3 * 7.7f / 7.6f},
+      {"friction equal to the braking", "MovingPlatform", true, {3, 0, 0}, 7.6f, 3},
+      {"plain moving ground", "Untagged", true, {3, 0, 0}, 7.7f, 0},
+      {"platform going up", "MovingPlatform", true, {0, 1, 0}, 7.7f, 0},
       {"platform without a body", "MovingPlatform", false, {0, 0, 0}, 7.7f, 0},
   };
   for (const auto& c : cases) {
@@ -196,10 +196,7 @@ TEST(GroundedCarry, AMovingBodyCarriesAPlayerStandingOnIt) {
     SceneObject& carrier = Place(w.Scene(), "Carrier", {0, -0.25f, 0});
     carrier.tag = c.tag;
     if (c.withBody) {
-      ShuttleMover& mover = carrier.AddComponent<ShuttleMover>();
-      mover.travel = c.travel;
-      mover.speed = 3;
-      mover.pause = 0;
+      carrier.AddComponent<TestCarrier>().velocity = c.velocity;
     }
     carrier.AddComponent<BoxCollider>().size = {30, 0.5f, 30};
     PlayerMove& p = w.Player();

@@ -67,6 +67,23 @@ class TestHooks final : public Component {
   }
 };
 
+/// A kinematic body (added when missing) that moves at a steady world velocity, by a
+/// move-position in every physics step, so that what stands on it reads its velocity.
+class TestCarrier final : public Component {
+ public:
+  static void Describe(ComponentTypeBuilder<TestCarrier>& t) {
+    t.Name("TestCarrier");
+    t.Requires<RigidBody>();
+  }
+  /// World metres per second.
+  Vec3 velocity{0, 0, 0};
+  void OnCreate() override { Object().GetComponent<RigidBody>()->isKinematic = true; }
+  void OnPhysicsStep() override {
+    RigidBody& body = *Object().GetComponent<RigidBody>();
+    body.MovePosition(body.CurrentPose().position + velocity * GetEngine().GetTime().DeltaTime());
+  }
+};
+
 /// An engine with physics, a silent recording sound device, a pad, and the player template.
 class PlayerWorld {
  public:
