@@ -9,6 +9,7 @@
 #include "level_objects/LevelObjectsFixture.h"
 #include "level_objects/MoveToPoints.h"
 #include "support/ExpectVec.h"
+#include "support/PlayerFixture.h"
 
 namespace ct::test {
 namespace {
@@ -257,6 +258,47 @@ TEST(MoveToPoints, CarriesABodyStandingOnThePlatform) {
     RunFrames(engine, 240);
     ExpectNear(mover->GetTransform().Position(), c.to, 0.3f);
     ExpectNear(box->GetTransform().Position() - mover->GetTransform().Position(), offset, 0.05f);
+  }
+}
+
+TEST(MoveToPoints, CarriesThePlayerAtThePlatformsSpeed) {
+  // The shipped platform (3 m across, its top 0.2 m above its centre) with the shipped player
+  // standing still on it, away from the middle. The platform waits a second, then travels.
+  struct Case {
+    const char* name;
+    Vec3 end;  // of the route, from the platform's start
+    float speed;
+  };
+  const Case cases[] = {
+      {"along z", {0, 0, 8}, 2},
+      {"along x, faster", {9, 0, 0}, 3},
+      {"up and across", {4, 3, 0}, 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld w;
+    w.Camera();
+    const Vec3 start{0, 1, 0};
+    SceneObject& platform = w.Spawn("templates/level_objects/MovingPlatform.json", start);
+    MoveToPoints& mover = *platform.GetComponent<MoveToPoints>();
+    mover.speed = c.speed;
+    mover.movementType = MoveToPoints::type::PlayOnce;
+    w.Scene().FindObject("End")->transform.SetPosition(start + c.end);
+    PlayerMove& player = w.Player(start + Vec3(0.6f, 0.2f, -0.5f));
+    const Transform& feet = player.GetTransform();
+    w.Run(45);  // standing on the waiting platform
+    const Vec3 offset = feet.Position() - platform.transform.Position();
+    const Vec3 heading = glm::normalize(c.end);
+    const float travel = glm::length(c.end) / c.speed;
+    // Half way along: the player moves as fast as the platform, across the ground.
+    w.Run(int((0.25f + travel / 2) * 60));
+    const Vec3 v = player.Object().GetComponent<RigidBody>()->Velocity();
+    EXPECT_NEAR(v.x, heading.x * c.speed, 0.1f);
+    EXPECT_NEAR(v.z, heading.z * c.speed, 0.1f);
+    // Arrived: still standing where it stood on the platform.
+    w.Run(int((travel / 2 + 1) * 60));
+    EXPECT_LT(glm::distance(platform.transform.Position(), start + c.end), 0.3f);
+    ExpectNear(feet.Position() - platform.transform.Position(), offset, 0.15f);
   }
 }
 

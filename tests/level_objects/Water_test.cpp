@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "level_objects/LevelObjectsFixture.h"
 #include "level_objects/Water.h"
+#include "engine/render/Renderer.h"
 #include "support/ExpectVec.h"
+#include "support/PlayerFixture.h"
 
 namespace ct::test {
 namespace {
@@ -273,6 +275,37 @@ TEST(Water, TagsItselfAndBecomesATrigger) {
       EXPECT_EQ(log.Lines().front().context, "Pool");
     }
     EXPECT_TRUE(water->Object().GetComponent<BoxCollider>()->isTrigger);
+  }
+}
+
+TEST(Water, TheCameraShowsItsOverlayWhileInsideThePool) {
+  // The shipped pool at the origin (water 8 m across, from the ground to 2.5 m) and the shipped
+  // camera rig, whose goal is 3.5 m above and 7 m behind its target: the target is moved so the
+  // camera goes down into the water, and back up out of it.
+  struct Step {
+    const char* name;
+    Vec3 goal;
+    bool overlay;
+  };
+  const Step steps[] = {
+      {"above the pool", {0, 5, 0}, false},
+      {"under water", {0, 1.2f, 0}, true},
+      {"beside the pool, at the same height", {8, 1.2f, 0}, false},
+      {"back in through a side", {2, 1.2f, 0}, true},
+      {"out over the top", {2, 6, 0}, false},
+  };
+  PlayerWorld w;
+  w.Spawn("templates/level_objects/WaterPool.json", {0, 0, 0});
+  const Vec3 offset{0, 3.5f, 7};
+  SceneObject& target = Place(w.Scene(), "Target", steps[0].goal - offset);
+  CameraFollow& camera = w.CameraRig(&target, steps[0].goal);
+  const Renderer& overlay = *w.Scene().FindObject("Water Filter")->GetComponent<Renderer>();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    target.transform.SetPosition(step.goal - offset);
+    w.Run(120);
+    ASSERT_LT(glm::distance(camera.GetTransform().Position(), step.goal), 0.05f);
+    EXPECT_EQ(overlay.Visible(), step.overlay);
   }
 }
 
