@@ -12,11 +12,13 @@ namespace ct {
 /// starting at creation. The lid's motion is the animator's reactions (scene data).
 class ChestDemo final : public Component {
  public:
+  /// The field table: "chestAnim".
   static void Describe(ComponentTypeBuilder<ChestDemo>& t);
 
   /// The chest's animator; replaced at creation by the object's own.
   Handle<Animator> chestAnim;
 
+  /// Takes the object's own animator and starts the first cycle.
   void OnCreate() override;
   /// One open-and-close cycle; at its end it starts the next one on this component.
   Routine OpenCloseChest();

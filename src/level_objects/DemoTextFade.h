@@ -10,10 +10,14 @@ namespace ct {
 /// when a collider tagged "Player" enters its trigger volume, off when one leaves.
 class DemoTextFade final : public Component {
  public:
+  /// No fields.
   static void Describe(ComponentTypeBuilder<DemoTextFade>& t);
 
+  /// Hides the labels.
   void OnCreate() override;
+  /// Shows the labels when `other` is tagged "Player".
   void OnTriggerEnter(Collider& other) override;
+  /// Hides the labels when `other` is tagged "Player".
   void OnTriggerExit(Collider& other) override;
 
  private:

@@ -12,6 +12,7 @@ namespace ct {
 /// at random, plays `destroySound`, and asks for the object's removal after `delay`.
 class DestroyObject final : public Component {
  public:
+  /// The field table: "destroySound", "delay", "destroyChildren", "pushChildAmount".
   static void Describe(ComponentTypeBuilder<DestroyObject>& t);
 
   /// Played once at the object's position when it starts; none: silent.
@@ -23,6 +24,7 @@ class DestroyObject final : public Component {
   /// Newtons per metre of a child's offset from the object; 0: no push and no spin.
   float pushChildAmount = 0;
 
+  /// Releases and scatters the children, plays the sound and asks for the removal.
   void OnStart() override;
 };
 

@@ -12,6 +12,7 @@ namespace ct {
 /// `scrollSpeed`): the offset follows the clock, so it stands still while time is stopped.
 class MaterialMover final : public Component {
  public:
+  /// The field table: "scrollSpeed", "rend".
   static void Describe(ComponentTypeBuilder<MaterialMover>& t);
 
   /// Texture offset units per second of game time.
@@ -19,7 +20,9 @@ class MaterialMover final : public Component {
   /// The renderer whose material scrolls; replaced before the first frame by the object's own.
   Handle<Renderer> rend;
 
+  /// Takes the object's own renderer as `rend`.
   void OnStart() override;
+  /// Sets the texture offset from the game time.
   void OnFrame() override;
 };
 

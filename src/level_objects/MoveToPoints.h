@@ -19,6 +19,7 @@ class RigidBody;
 /// "MovingPlatform" in scene data.
 class MoveToPoints final : public Component {
  public:
+  /// The field table: "speed", "delay", "movementType"; requires a RigidBody.
   static void Describe(ComponentTypeBuilder<MoveToPoints>& t);
 
   /// How the next waypoint is chosen after the wait at one.
@@ -27,7 +28,8 @@ class MoveToPoints final : public Component {
     PlayOnce = 0,
     /// In list order; after the last, the first again.
     Loop = 1,
-    /// In list order, then in reverse order, and so on.
+    /// In list order, then in reverse order, and so on. With a single waypoint it waits there
+    /// again and again, as Loop does.
     PingPong = 2,
   };
 
@@ -35,10 +37,14 @@ class MoveToPoints final : public Component {
   float speed = 0;
   /// Seconds of game time to wait at each waypoint after arriving.
   float delay = 0;
+  /// How the next waypoint is chosen (scene data writes the number).
   type movementType = type::PlayOnce;
 
+  /// Makes the body kinematic, collects the waypoints and lets go of every child.
   void OnCreate() override;
+  /// Sees the arrival at the current waypoint and the end of the wait there.
   void OnFrame() override;
+  /// Moves the body one step towards the current waypoint, unless waiting.
   void OnPhysicsStep() override;
 
  private:

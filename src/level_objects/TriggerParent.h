@@ -15,6 +15,7 @@ namespace ct {
 /// describe the physics steps since the last reset, which runs after all frame updates.
 class TriggerParent final : public Component {
  public:
+  /// The field table: "tagsToCheck", "collided", "colliding", "hitObject".
   static void Describe(ComponentTypeBuilder<TriggerParent>& t);
 
   /// Tags that count; an empty list counts every body.
@@ -27,9 +28,13 @@ class TriggerParent final : public Component {
   /// the last reset; empty after a reset.
   Handle<SceneObject> hitObject;
 
+  /// Writes an error line when the object's first collider is not a trigger.
   void OnCreate() override;
+  /// Clears the flags and the name for the next frame.
   void OnLateFrame() override;
+  /// Raises `collided` for a counting body; names any entering body.
   void OnTriggerEnter(Collider& other) override;
+  /// Raises `colliding` and names the body, for a counting body only.
   void OnTriggerStay(Collider& other) override;
 
  private:

@@ -18,6 +18,7 @@ namespace ct {
 /// `effectPlayerDrag` is set, but splashes and is lifted like any body.
 class Water final : public Component {
  public:
+  /// The field table: "splashSound", "force", "effectPlayerDrag", "resistance", "angularResistance"; requires a BoxCollider.
   static void Describe(ComponentTypeBuilder<Water>& t);
 
   /// Played at the entering collider's position; none: silent.
@@ -31,9 +32,13 @@ class Water final : public Component {
   /// Angular drag of a body while it is inside.
   float angularResistance = 0.2f;
 
+  /// Tags the object "Water" (with a warning if it was not) and makes its collider a trigger.
   void OnCreate() override;
+  /// Splashes, and gives the body the water's drag after noting its own.
   void OnTriggerEnter(Collider& other) override;
+  /// Lifts the body, less near the surface.
   void OnTriggerStay(Collider& other) override;
+  /// Gives the body its own drag back.
   void OnTriggerExit(Collider& other) override;
 
  private:

@@ -10,6 +10,7 @@ namespace ct {
 /// frame time degrees, as Euler angles in the object's own axes.
 class WheelController final : public Component {
  public:
+  /// The field table: "rotateDirection", "rotateSpeed", "isRotating".
   static void Describe(ComponentTypeBuilder<WheelController>& t);
 
   /// Spin axis and weights, as Euler-angle rates per unit of `rotateSpeed`, own axes.
@@ -19,6 +20,7 @@ class WheelController final : public Component {
   /// The wheel spins only while this is on.
   bool isRotating = false;
 
+  /// Turns by this frame's share while `isRotating`.
   void OnFrame() override;
 };
 

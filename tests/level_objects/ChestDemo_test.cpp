@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/Instantiate.h"
 #include "level_objects/ChestDemo.h"
 #include "level_objects/LevelObjectsFixture.h"
 
