@@ -94,7 +94,7 @@ void FieldWidget(Component& c, const FieldInfo& field, const std::string& key, I
   } else {
     // Anything else (lists, references, materials) is edited as JSON text; Enter applies it.
     std::string& text = state.editText[key];
-    if (!ImGui::IsItemActive() && text.empty()) text = value.dump();
+    if (text.empty()) text = value.dump();
     if (ImGui::InputText(label, &text, ImGuiInputTextFlags_EnterReturnsTrue)) {
       Json parsed = Json::parse(text, nullptr, false);
       if (parsed.is_discarded()) {
@@ -102,6 +102,9 @@ void FieldWidget(Component& c, const FieldInfo& field, const std::string& key, I
       } else {
         Apply(c, field, parsed, reader, state);
       }
+      text.clear();
+    } else if (!ImGui::IsItemActive()) {
+      // Not being edited: show the field's current value next frame.
       text.clear();
     }
   }

@@ -105,6 +105,8 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::Of(const Engine& engine) { return engine.GetSystem<UiSystem>(); }
 
+void UiSystem::InspectObject(SceneObject& object) { impl_->inspector.selected = Handle<SceneObject>(&object); }
+
 void UiSystem::AddInspectorStat(std::string name, std::function<std::string()> value) {
   stats_.emplace_back(std::move(name), std::move(value));
 }

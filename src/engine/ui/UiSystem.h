@@ -60,6 +60,8 @@ class UiSystem final : public EngineSystem {
   /// frame time and the statistics added below.
   void SetInspectorOpen(bool open) { inspectorOpen_ = open; }
   bool InspectorOpen() const { return inspectorOpen_; }
+  /// Shows `object` in the inspector, as a click on it in the scene tree does.
+  void InspectObject(SceneObject& object);
   /// Adds a line "name: value" to the inspector's statistics; `value` is asked each frame.
   void AddInspectorStat(std::string name, std::function<std::string()> value);
 
