@@ -58,6 +58,16 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(*engine, UiSettings{.assetRoot = options.assetRoot, .useGpu = true}));
   ui.AddInspectorStat("video driver", [driver = window->VideoDriver()] { return driver; });
   ui.SetInspectorOpen(options.inspector);
+  ui.AddInspectorStat("rigid bodies", [&e = *engine] {
+    int bodies = 0, asleep = 0;
+    e.CurrentScene().ForEachObject([&](SceneObject& o) {
+      if (const RigidBody* body = o.GetComponent<RigidBody>(); body && body->IsActiveAndEnabled()) {
+        ++bodies;
+        asleep += body->IsSleeping();
+      }
+    });
+    return fmt::format("{} ({} asleep), step {:.0f} ms", bodies, asleep, e.GetTime().PhysicsStep() * 1000);
+  });
 
   // The input owns the sources; these references live as long as the engine, within this call.
   Input& input = engine->GetInput();
