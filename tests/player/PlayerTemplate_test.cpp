@@ -1,0 +1,120 @@
+// The shipped player and the demo level: the model's reactions to the animator parameters, the
+// level's start, and two runs with the same input ending the same.
+
+#include <gtest/gtest.h>
+
+#include "engine/input/ScriptedInput.h"
+#include "support/PlayerFixture.h"
+
+namespace ct::test {
+namespace {
+
+RigidBody& BodyOf(PlayerMove& p) { return *p.Object().GetComponent<RigidBody>(); }
+
+TEST(PlayerTemplate, ModelLeansWhenSteeredAndSquashesOnLanding) {
+  struct Case {
+    const char* name;
+    std::function<void(PlayerWorld&, PlayerMove&)> act;
+    float leanMin, leanMax;     // degrees forward, about the model's own X
+    float heightMin, heightMax; // of the model's scale along Y
+  };
+  const std::vector<Case> cases = {
+      {"standing", [](PlayerWorld& w, PlayerMove&) { w.Run(60); }, 0, 0.01f, 0.999f, 1.001f},
+      {"running", [](PlayerWorld& w, PlayerMove&) {
+         w.pad->SetAxis(InputAxis::Vertical, 1);
+         w.Run(60);
+       }, 9, 10.01f, 0.99f, 1.01f},
+      {"rising after a jump", [](PlayerWorld& w, PlayerMove&) {
+         w.Run(30);
+         w.pad->Tap(InputButton::Jump);
+         w.Run(12);
+       }, 0, 0.01f, 1.03f, 1.1f},
+      {"just landed", [](PlayerWorld& w, PlayerMove& p) {
+         p.GetTransform().SetPosition({0, 4, 0});
+         w.RunUntil([&] { return p.Grounded(); });
+         w.Run(3);
+       }, 0, 0.01f, 0.7f, 0.85f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld w;
+    StaticBox(w.Scene(), "Floor", {0, -0.5f, 0}, {200, 1, 200});
+    w.Camera(0);
+    PlayerMove& p = w.Player();
+    c.act(w, p);
+    const Transform& model = *p.GetTransform().Find("Model");
+    const Vec3 forward = model.LocalRotation() * kWorldForward;
+    const float lean = glm::degrees(std::atan2(-forward.y, forward.z));
+    EXPECT_GE(lean, c.leanMin);
+    EXPECT_LE(lean, c.leanMax);
+    EXPECT_GE(model.LocalScale().y, c.heightMin);
+    EXPECT_LE(model.LocalScale().y, c.heightMax);
+  }
+}
+
+/// The game as it ships, in the demo level, with `events` as its input.
+std::unique_ptr<Engine> DemoLevel(std::vector<ScriptEvent> events) {
+  auto game = CreateGame({.assetsDir = GameAssetsDir(), .headless = true});
+  EXPECT_TRUE(game.Ok()) << game.Message();
+  std::unique_ptr<Engine> engine = std::move(game.Value());
+  engine->GetInput().AddSource(std::make_unique<ScriptedInput>(std::move(events)));
+  auto loaded = engine->LoadSceneNow("3D Demo Scene");
+  EXPECT_TRUE(loaded.Ok()) << loaded.Message();
+  return engine;
+}
+
+TEST(PlayerDemoScene, StartsStandingWithTheCameraBehindAndSteersAwayFromIt) {
+  LogCapture log;
+  std::unique_ptr<Engine> engine = DemoLevel({
+      {.time = 1, .kind = ScriptEventKind::Axis, .axis = InputAxis::Vertical, .value = 1},
+  });
+  RunFrames(*engine, 60);
+  PlayerMove* p = engine->CurrentScene().FindComponent<PlayerMove>();
+  CameraFollow* camera = engine->CurrentScene().FindComponent<CameraFollow>();
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+  EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+  EXPECT_TRUE(p->Grounded());
+  const Vec3 start = p->GetTransform().Position();
+  EXPECT_NEAR(glm::length(camera->GetTransform().Position() - (start + Vec3(0, 3.5f, 7))), 0, 0.01f);
+
+  RunFrames(*engine, 60);
+  // "Forward" on the stick is away from the camera, which looks along −z.
+  const Vec3 moved = p->GetTransform().Position() - start;
+  EXPECT_LT(moved.z, -5);
+  EXPECT_NEAR(moved.x, 0, 0.01f);
+}
+
+TEST(PlayerDeterminism, SameInputSameRun) {
+  const std::vector<ScriptEvent> events = {
+      {.time = 0.3, .kind = ScriptEventKind::Axis, .axis = InputAxis::Horizontal, .value = -0.8f},
+      {.time = 0.8, .kind = ScriptEventKind::Tap, .button = InputButton::Jump},
+      {.time = 1.2, .kind = ScriptEventKind::Axis, .axis = InputAxis::CamHorizontal, .value = 1},
+      {.time = 1.9, .kind = ScriptEventKind::Tap, .button = InputButton::Jump},
+      {.time = 2.5, .kind = ScriptEventKind::Axis, .axis = InputAxis::Vertical, .value = 1},
+      {.time = 3.5, .kind = ScriptEventKind::Axis, .axis = InputAxis::CamHorizontal, .value = 0},
+  };
+  struct Pose {
+    Vec3 position, velocity, camera;
+    Quat rotation;
+  };
+  auto run = [&] {
+    std::unique_ptr<Engine> engine = DemoLevel(events);
+    RunFrames(*engine, 300);
+    PlayerMove& p = *engine->CurrentScene().FindComponent<PlayerMove>();
+    CameraFollow& camera = *engine->CurrentScene().FindComponent<CameraFollow>();
+    return Pose{p.GetTransform().Position(), BodyOf(p).Velocity(),
+                camera.GetTransform().Position(), p.GetTransform().Rotation()};
+  };
+  const Pose a = run(), b = run();
+  EXPECT_EQ(a.position, b.position);
+  EXPECT_EQ(a.velocity, b.velocity);
+  EXPECT_EQ(a.camera, b.camera);
+  EXPECT_EQ(a.rotation, b.rotation);
+  // The run went somewhere: it is not two runs standing still.
+  EXPECT_GT(glm::length(a.position - Vec3(0, 1, 0)), 3);
+}
+
+}  // namespace
+}  // namespace ct::test
