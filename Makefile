@@ -23,8 +23,11 @@ asan: deps
 	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Asan
 	cmake --build build/asan -j $(JOBS)
 
+# The splash scene and menu come later; until then play starts in the level.
+PLAY_ARGS ?= --scene "3D Demo Scene"
+
 play: release
-	./build/release/src/cubetown
+	./build/release/src/cubetown $(PLAY_ARGS)
 
 test: debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)

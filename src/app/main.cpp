@@ -7,6 +7,8 @@
 
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
 #include "launch/CommandLine.h"
 #include "launch/Game.h"
@@ -59,6 +61,38 @@ int Headless(const ct::LaunchOptions& o) {
   return 0;
 }
 
+int Windowed(const ct::LaunchOptions& o) {
+  std::filesystem::path assets = o.assetsDir.empty() ? ct::DefaultAssetsDir() : o.assetsDir;
+  ct::WindowedRunOptions w;
+  w.assetRoot = assets;
+  w.scene = o.headless.scene;
+  w.frames = o.headless.frames;
+  w.screenshot = o.screenshot;
+  w.inspector = o.inspector;
+  // A scripted or captured run keeps a fixed frame so its pictures repeat; play is real time.
+  if (!o.headless.inputFile.empty() || !o.screenshot.empty()) w.fixedFrameSeconds = o.headless.frameSeconds;
+  w.onEnd = [](ct::Engine& engine) { ct::EndGame(engine); };
+  auto made = [&]() -> ct::Result<std::unique_ptr<ct::Engine>> {
+    auto game = ct::CreateGame({.assetsDir = assets,
+                                .headless = false,
+                                .seed = o.headless.seed,
+                                .prefsFile = o.prefsFile,
+                                .adsSwitch = o.adsSwitch});
+    if (!game) return game.GetError();
+    if (!o.headless.inputFile.empty()) {
+      auto script = ct::ScriptedInput::Load(o.headless.inputFile);
+      if (!script) return script.GetError();
+      (*game)->GetInput().AddSource(std::make_unique<ct::ScriptedInput>(std::move(script.Value())));
+    }
+    return game;
+  };
+  if (auto r = ct::RunWindowed(w, made); !r) {
+    std::fprintf(stderr, "cubetown: %s\n", r.Message().c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +113,5 @@ int main(int argc, char** argv) {
     case ct::LaunchMode::Window:
       break;
   }
-  std::puts("cubetown: the window is not built yet; play a scene with --headless");
-  return 0;
+  return Windowed(*parsed);
 }

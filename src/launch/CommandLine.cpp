@@ -32,7 +32,9 @@ Result<WatchedField> ParseWatchedField(std::string_view text) {
 
 std::string_view UsageText() {
   return "usage:\n"
-         "  cubetown                      play in a window\n"
+         "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
+         "           [--frame-time SECONDS] [--inspector]\n"
+         "                                play in a window (F11 full screen, F1 inspector)\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
          "           [--field OBJECT:Component.field]...\n"
@@ -54,12 +56,15 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
       headless = true;
     } else if (a == "--check-assets") {
       checkAssets = true;
+    } else if (a == "--inspector") {
+      o.inspector = true;
     } else if (a == "--help" || a == "-h") {
       o.mode = LaunchMode::Help;
       return o;
     } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--assets" ||
                a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
-               a == "--seed" || a == "--frame-time" || a == "--ads") {
+               a == "--seed" || a == "--frame-time" || a == "--ads" ||
+               a == "--screenshot") {
       auto v = value();
       if (!v) return v.GetError();
       std::string_view text = *v;
@@ -74,6 +79,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
         o.assetsDir = std::string(text);
       } else if (a == "--prefs") {
         o.prefsFile = std::string(text);
+      } else if (a == "--screenshot") {
+        o.screenshot = std::string(text);
       } else if (a == "--ads") {
         o.adsSwitch = std::string(text);
       } else if (a == "--watch") {
@@ -103,6 +110,12 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
     }
   }
   if (headless && checkAssets) return Error{"--headless and --check-assets cannot be combined"};
+  if (!o.screenshot.empty() && (headless || checkAssets)) {
+    return Error{"--screenshot needs a window: leave out --headless"};
+  }
+  if (!o.screenshot.empty() && o.headless.frames <= 0) {
+    return Error{"--screenshot needs --frames N (above 0) to know when to take it"};
+  }
   if (checkAssets) {
     o.mode = LaunchMode::CheckAssets;
   } else if (headless) {

@@ -40,7 +40,12 @@ enum class LaunchMode { Window, Headless, CheckAssets, Help };
 /// Everything the arguments chose.
 struct LaunchOptions {
   LaunchMode mode = LaunchMode::Window;
+  /// --scene, --frames, --input and --frame-time also serve a windowed run.
   HeadlessOptions headless;
+  /// Written after the last of --frames frames in a window, as PNG.
+  std::filesystem::path screenshot;
+  /// Start the window with the debug inspector open.
+  bool inspector = false;
   /// The assets folder; empty means the game's default.
   std::filesystem::path assetsDir;
   /// The preferences file; empty means the per-user default in a window, and a fresh,

@@ -27,6 +27,12 @@ TEST(CommandLine, GoodArguments) {
 
   EXPECT_EQ(ParseCommandLine({}).Value().mode, LaunchMode::Window);
   EXPECT_EQ(ParseCommandLine({"--ads", "no-fill"}).Value().adsSwitch, "no-fill");
+  auto shot = ParseCommandLine({"--scene", "3D Demo Scene", "--frames", "90", "--screenshot",
+                                "demo.png", "--inspector"});
+  ASSERT_TRUE(shot.Ok()) << shot.Message();
+  EXPECT_EQ(shot->mode, LaunchMode::Window);
+  EXPECT_EQ(shot->screenshot, "demo.png");
+  EXPECT_TRUE(shot->inspector);
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
 }
 
@@ -47,6 +53,9 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--field", "Player.speed"}, "--field Player.speed: expected Object:Component.field"},
       {{"--field", "Player:Move."}, "--field Player:Move.: expected Object:Component.field"},
       {{"--headless", "--check-assets"}, "--headless and --check-assets cannot be combined"},
+      {{"--screenshot", "a.png"}, "--screenshot needs --frames N (above 0) to know when to take it"},
+      {{"--headless", "--scene", "X", "--frames", "2", "--screenshot", "a.png"},
+       "--screenshot needs a window: leave out --headless"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

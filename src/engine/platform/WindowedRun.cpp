@@ -135,6 +135,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     auto spent = Clock::now() - last;
     if (options.frames == 0 && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
   }
+  if (options.onEnd) options.onEnd(*engine);
   // The engine (and its GL objects) goes while the context still exists.
   engine.reset();
   return Success();

@@ -40,6 +40,9 @@ struct WindowedRunOptions {
   int maxFramesPerSecond = 0;
   /// Start with the debug inspector open (F1 toggles it).
   bool inspector = false;
+  /// Called once when the run ends normally (window closed, quit, the last of `frames`), before
+  /// the engine goes: the game saves what it keeps there.
+  std::function<void(Engine&)> onEnd;
 };
 
 /// Makes the engine once the window's GL context exists: the scene list, physics, sound.
