@@ -17,6 +17,7 @@ namespace ct {
 /// orbit angle.
 class CameraFollow final : public Component {
  public:
+  /// Its field table.
   static void Describe(ComponentTypeBuilder<CameraFollow>& t);
 
   /// What the camera follows and looks at. Without one the camera never moves (an error line
@@ -42,9 +43,13 @@ class CameraFollow final : public Component {
   /// The "Camera Target" object, or null before creation.
   SceneObject* FollowTarget() const { return followTarget.Get(); }
 
+  /// Makes "Camera Target", hides the overlay, keeps the offset; an error line without a target.
   void OnCreate() override;
+  /// Pull-in or let-out, then follow, orbit and look.
   void OnFrame() override;
+  /// Water shows the overlay; other solid scenery starts the pull-in.
   void OnTriggerEnter(Collider& other) override;
+  /// Leaving water hides the overlay; leaving other solid scenery ends the pull-in.
   void OnTriggerExit(Collider& other) override;
 
  private:

@@ -16,6 +16,7 @@ class RigidBody;
 /// material of its own a frictionless one. Adding it adds a RigidBody where none is present.
 class CharacterMotor final : public Component {
  public:
+  /// Its field table ("sidescroller", "currentSpeed", "DistanceToTarget") and companions.
   static void Describe(ComponentTypeBuilder<CharacterMotor>& t);
 
   /// Read once, at creation: also freezes the body's position along Z.
@@ -41,6 +42,7 @@ class CharacterMotor final : public Component {
   /// same again in a step that begins above `maxSpeed`: a soft limit, never a clamp.
   void ManageSpeed(float deceleration, float maxSpeed, bool ignoreY);
 
+  /// Sets up the body (interpolation, constraints) and the collider's material.
   void OnCreate() override;
 
  private:

@@ -37,6 +37,7 @@ inline constexpr std::string_view kSpeedBoostTag = "Speed";
 /// the ground and drives the motor.
 class PlayerMove final : public Component {
  public:
+  /// Its field table, companions and the timed operation "ChangeSpeed".
   static void Describe(ComponentTypeBuilder<PlayerMove>& t);
 
   /// Steering along world Z with "Horizontal" only, whatever the camera's heading.
@@ -116,12 +117,19 @@ class PlayerMove final : public Component {
   /// The last enemy stomped (its EnemyAI), or null.
   Component* LastEnemyStomped() const { return enemyAI.Get(); }
 
+  /// Repairs the set-up (floor checkers, tag) and finds the camera and the motor.
   void OnCreate() override;
+  /// Jump logic, tuning for the ground or the air, and the steering direction.
   void OnFrame() override;
+  /// Ground test, push, turn, braking, animator parameters.
   void OnPhysicsStep() override;
+  /// A solid "Pickup" touched: heals and takes it.
   void OnCollisionEnter(const Collision& collision) override;
+  /// The idle stop on walkable plain ground.
   void OnCollisionStay(const Collision& collision) override;
+  /// The "ground" kill volume and "Speed" boosts.
   void OnTriggerEnter(Collider& other) override;
+  /// Inside a "Pickup" volume: raises GUIManager::onFloor.
   void OnTriggerStay(Collider& other) override;
 
  private:

@@ -12,6 +12,7 @@ namespace ct {
 /// Moves and turns its own object after all frame updates. Without a target it does nothing.
 class SmoothFollowCSharp final : public Component {
  public:
+  /// Its field table.
   static void Describe(ComponentTypeBuilder<SmoothFollowCSharp>& t);
 
   /// What the camera follows and looks at.
@@ -25,6 +26,7 @@ class SmoothFollowCSharp final : public Component {
   /// Rate of the heading easing, per second.
   float rotationDamping = 3;
 
+  /// Follows the target's heading and height and looks at it.
   void OnLateFrame() override;
 };
 

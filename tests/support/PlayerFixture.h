@@ -57,7 +57,9 @@ class TestPad final : public InputSource {
 class TestHooks final : public Component {
  public:
   static void Describe(ComponentTypeBuilder<TestHooks>& t) { t.Name("TestHooks"); }
+  /// Runs in every physics step, before the simulation.
   std::function<void()> everyStep;
+  /// Runs in every frame update.
   std::function<void()> everyFrame;
   void OnPhysicsStep() override {
     if (everyStep) everyStep();
