@@ -1,6 +1,6 @@
 #include "engine/audio/SoundClip.h"
 
-#include "engine/render/AssetPath.h"
+#include "engine/core/AssetPath.h"
 
 namespace ct {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/SlotTable.h"
 #include "engine/physics/PhysicsMaterial.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/scene/ComponentType.h"
 
 namespace ct {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace ct {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentType.h"
 

@@ -2,7 +2,7 @@
 // Drawing: cameras, the sun and the scene's light and air, mesh renderers with their materials,
 // 3D text, the screen tint, and the render system.
 
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/AssetPath.h"
+#include "engine/core/AssetPath.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GltfModel.h"
 #include "engine/render/GlRenderer.h"

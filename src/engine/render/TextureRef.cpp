@@ -1,6 +1,6 @@
 #include "engine/render/TextureRef.h"
 
-#include "engine/render/AssetPath.h"
+#include "engine/core/AssetPath.h"
 
 namespace ct {
 
