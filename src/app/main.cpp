@@ -69,6 +69,9 @@ int Windowed(const ct::LaunchOptions& o) {
   w.frames = o.headless.frames;
   w.screenshot = o.screenshot;
   w.inspector = o.inspector;
+  w.touchControls = o.touchControls == "always"  ? ct::TouchControlsMode::Always
+                    : o.touchControls == "never" ? ct::TouchControlsMode::Never
+                                                 : ct::TouchControlsMode::Auto;
   // A scripted or captured run keeps a fixed frame so its pictures repeat; play is real time.
   if (!o.headless.inputFile.empty() || !o.screenshot.empty()) w.fixedFrameSeconds = o.headless.frameSeconds;
   w.onEnd = [](ct::Engine& engine) { ct::EndGame(engine); };

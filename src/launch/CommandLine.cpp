@@ -33,7 +33,7 @@ Result<WatchedField> ParseWatchedField(std::string_view text) {
 std::string_view UsageText() {
   return "usage:\n"
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
-         "           [--frame-time SECONDS] [--inspector]\n"
+         "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
          "                                play in a window (F11 full screen, F1 inspector)\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
@@ -64,7 +64,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
     } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--assets" ||
                a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
                a == "--seed" || a == "--frame-time" || a == "--ads" ||
-               a == "--screenshot") {
+               a == "--screenshot" || a == "--touch-controls") {
       auto v = value();
       if (!v) return v.GetError();
       std::string_view text = *v;
@@ -79,6 +79,11 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
         o.assetsDir = std::string(text);
       } else if (a == "--prefs") {
         o.prefsFile = std::string(text);
+      } else if (a == "--touch-controls") {
+        if (text != "auto" && text != "always" && text != "never") {
+          return Error{fmt::format("--touch-controls {}: expected auto, always or never", text)};
+        }
+        o.touchControls = std::string(text);
       } else if (a == "--screenshot") {
         o.screenshot = std::string(text);
       } else if (a == "--ads") {

@@ -46,6 +46,8 @@ struct LaunchOptions {
   std::filesystem::path screenshot;
   /// Start the window with the debug inspector open.
   bool inspector = false;
+  /// When the on-screen touch controls show: "auto" (on touch screens), "always", "never".
+  std::string touchControls = "auto";
   /// The assets folder; empty means the game's default.
   std::filesystem::path assetsDir;
   /// The preferences file; empty means the per-user default in a window, and a fresh,

@@ -53,6 +53,7 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--field", "Player.speed"}, "--field Player.speed: expected Object:Component.field"},
       {{"--field", "Player:Move."}, "--field Player:Move.: expected Object:Component.field"},
       {{"--headless", "--check-assets"}, "--headless and --check-assets cannot be combined"},
+      {{"--touch-controls", "sometimes"}, "--touch-controls sometimes: expected auto, always or never"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N (above 0) to know when to take it"},
       {{"--headless", "--scene", "X", "--frames", "2", "--screenshot", "a.png"},
        "--screenshot needs a window: leave out --headless"},
