@@ -51,9 +51,10 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   auto catalog = FileSceneCatalog::Open(assets);
   if (!catalog) return catalog.GetError();
 
-  SimulatedAdSettings ads;
+  // In a window a person presses the advert buttons; headless, the viewer is acted out.
+  SimulatedAdSettings ads{.viewer = options.headless ? AdViewer::WatchToEnd : AdViewer::Player};
   if (!options.adsSwitch.empty()) {
-    auto parsed = ParseAdsSwitch(options.adsSwitch);
+    auto parsed = ParseAdsSwitch(options.adsSwitch, ads);
     if (!parsed) return parsed.GetError();
     ads = *parsed;
   }

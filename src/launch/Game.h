@@ -22,7 +22,8 @@ struct GameOptions {
   /// The preferences file; empty: the per-user default in a window, a fresh unsaved store
   /// when headless.
   std::filesystem::path prefsFile;
-  /// The simulated advert network's behaviour, as the --ads switch gives it.
+  /// The simulated advert network's behaviour, as the --ads switch gives it. Unless it names a
+  /// viewer, a person at the window presses the advert buttons, and headless runs watch to the end.
   std::string adsSwitch;
 };
 

@@ -195,7 +195,46 @@ class SimulatedAdNetwork::Rewarded : public RewardBasedVideoAd,
 // The network.
 
 SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdSettings settings)
-    : settings_(settings), rewarded_(std::make_shared<Rewarded>(*this)) {}
+    : settings_(settings), rewarded_(std::make_shared<Rewarded>(*this)) {
+  // Requested at the first delivery, as the game's own first requests are, not while the
+  // network is being made.
+  if (settings_.showTestAdvert) {
+    Schedule(0, [this, kind = *settings_.showTestAdvert] { ShowTestAdvert(kind); });
+  }
+}
+
+void SimulatedAdNetwork::ShowTestAdvert(AdKind kind) {
+  const std::string adUnitId = "test-advert";
+  switch (kind) {
+    case AdKind::Banner: {
+      auto banner = CreateBannerView(adUnitId, AdSize::Banner, AdPosition::Bottom);
+      banner->LoadAd({});
+      banner->Show();
+      testAdvert_ = banner;
+      break;
+    }
+    case AdKind::Interstitial: {
+      auto ad = CreateInterstitial(adUnitId);
+      ad->OnAdLoaded.Subscribe([](AdObject& sender, const AdEventArgs&) {
+        static_cast<InterstitialAd&>(sender).Show();
+      });
+      ad->LoadAd({});
+      testAdvert_ = ad;
+      break;
+    }
+    case AdKind::RewardedVideo: {
+      // The video is shared with the game: only the first load that lands is shown here.
+      auto token = std::make_shared<AdEvent<AdEventArgs>::Token>(0);
+      *token = rewarded_->OnAdLoaded.Subscribe([token](AdObject& sender, const AdEventArgs&) {
+        auto& video = static_cast<RewardBasedVideoAd&>(sender);
+        video.OnAdLoaded.Unsubscribe(*token);
+        video.Show();
+      });
+      rewarded_->LoadAd({}, adUnitId);
+      break;
+    }
+  }
+}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
@@ -284,8 +323,8 @@ SimulatedAdView SimulatedAdNetwork::View() const {
 // ---------------------------------------------------------------------------------------------
 // The --ads switch.
 
-Result<SimulatedAdSettings> ParseAdsSwitch(std::string_view text) {
-  SimulatedAdSettings s;
+Result<SimulatedAdSettings> ParseAdsSwitch(std::string_view text, SimulatedAdSettings base) {
+  SimulatedAdSettings s = base;
   auto seconds = [](std::string_view value) -> std::optional<double> {
     double v = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
@@ -317,6 +356,14 @@ Result<SimulatedAdSettings> ParseAdsSwitch(std::string_view text) {
       s.viewer = AdViewer::Skip;
     } else if (word == "leave") {
       s.viewer = AdViewer::LeaveApplication;
+    } else if (word == "player") {
+      s.viewer = AdViewer::Player;
+    } else if (word == "show=banner") {
+      s.showTestAdvert = AdKind::Banner;
+    } else if (word == "show=interstitial") {
+      s.showTestAdvert = AdKind::Interstitial;
+    } else if (word == "show=video") {
+      s.showTestAdvert = AdKind::RewardedVideo;
     } else if (equals != std::string_view::npos && (name == "delay" || name == "video")) {
       auto v = seconds(value);
       if (!v) return Error{fmt::format("--ads {}: {} needs seconds, 0 or more", text, name)};
@@ -324,7 +371,8 @@ Result<SimulatedAdSettings> ParseAdsSwitch(std::string_view text) {
     } else {
       return Error{fmt::format(
           "--ads {}: unknown word \"{}\"; use fill, no-fill, no-banner, no-interstitial, "
-          "no-rewarded, watch, skip, leave, delay=SECONDS, video=SECONDS",
+          "no-rewarded, watch, skip, leave, player, delay=SECONDS, video=SECONDS, show=banner, "
+          "show=interstitial, show=video",
           text, word)};
     }
     if (comma == std::string_view::npos) break;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ enum class AdViewer {
   Player = 3,
 };
 
+/// A kind of advert.
+enum class AdKind { Banner = 0, Interstitial = 1, RewardedVideo = 2 };
+
 /// How a simulated network behaves. Times are seconds of unscaled time.
 struct SimulatedAdSettings {
   /// Whether banner loads succeed ("no fill" otherwise).
@@ -49,17 +53,19 @@ struct SimulatedAdSettings {
   double viewerActsAfterSeconds = 2.0;
   /// From the end of the video, or the viewer's return, to the press of the close button.
   double closeAfterSeconds = 1.0;
+  /// A test advert of this kind that the network requests and shows by itself once it has
+  /// loaded, so that the drawn adverts can be looked at without playing up to one; none: only
+  /// the game's adverts show.
+  std::optional<AdKind> showTestAdvert;
 };
 
-/// Reads the value of the game's `--ads` switch: words joined by commas, later words winning.
-/// "fill" and "no-fill" set every kind; "no-banner", "no-interstitial", "no-rewarded" refuse
-/// one kind; "watch", "skip", "leave" choose the viewer; "delay=SECONDS" sets the load delay
-/// and "video=SECONDS" the video length (0 or more). An unknown word or a bad number is an error
-/// that names it.
-Result<SimulatedAdSettings> ParseAdsSwitch(std::string_view text);
-
-/// A kind of advert.
-enum class AdKind { Banner = 0, Interstitial = 1, RewardedVideo = 2 };
+/// Reads the value of the game's `--ads` switch: words joined by commas, later words winning,
+/// each changing `base`. "fill" and "no-fill" set every kind; "no-banner", "no-interstitial",
+/// "no-rewarded" refuse one kind; "watch", "skip", "leave" choose an acted-out viewer and
+/// "player" a person at the window; "delay=SECONDS" sets the load delay and "video=SECONDS" the
+/// video length (0 or more); "show=banner", "show=interstitial", "show=video" show that test
+/// advert by itself. An unknown word or a bad value is an error that names it.
+Result<SimulatedAdSettings> ParseAdsSwitch(std::string_view text, SimulatedAdSettings base = {});
 
 /// One load request the network received.
 struct SimulatedAdLoad {
@@ -131,6 +137,9 @@ class SimulatedAdNetwork : public AdNetwork {
   class Rewarded;
   struct Pending;
 
+  /// Requests the test advert of settings().showTestAdvert and shows it once loaded.
+  void ShowTestAdvert(AdKind kind);
+
   /// Runs `action` at the first DeliverEvents() at or past `Now() + delaySeconds`.
   void Schedule(double delaySeconds, std::function<void()> action);
   /// Whether a full-screen advert is on the screen (a second one is refused meanwhile).
@@ -158,6 +167,8 @@ class SimulatedAdNetwork : public AdNetwork {
   double now_ = 0;
   std::uint64_t nextSequence_ = 0;
   std::vector<Pending> pending_;
+  // The test advert the network shows by itself, when its settings ask for one.
+  std::shared_ptr<AdObject> testAdvert_;
 };
 
 }  // namespace ct

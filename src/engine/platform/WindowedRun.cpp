@@ -11,6 +11,7 @@
 #include "engine/input/KeyboardSource.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/SimulatedAdOverlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiSystem.h"
@@ -58,6 +59,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(*engine, UiSettings{.assetRoot = options.assetRoot, .useGpu = true}));
   ui.AddInspectorStat("video driver", [driver = window->VideoDriver()] { return driver; });
   ui.SetInspectorOpen(options.inspector);
+  ShowSimulatedAdverts(ui);
   ui.AddInspectorStat("rigid bodies", [&e = *engine] {
     int bodies = 0, asleep = 0;
     e.CurrentScene().ForEachObject([&](SceneObject& o) {

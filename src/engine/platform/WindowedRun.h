@@ -50,10 +50,10 @@ using EngineFactory = std::function<Result<std::unique_ptr<Engine>>()>;
 
 /// Opens the window, makes the engine with `makeEngine`, adds the render and UI systems to it
 /// (GPU), the keyboard, gamepad and touch sources to its input, wires drawn poses to the rigid
-/// bodies' interpolation, loads the scene and runs frames: F11 or Alt+Enter toggles full
-/// screen, F1 the inspector. The engine is destroyed before the window closes. Fails, having
-/// run nothing, when the window, the engine or the scene cannot be made; fails after the run
-/// when the screenshot cannot be written.
+/// bodies' interpolation, draws the simulated network's adverts over the UI, loads the scene
+/// and runs frames: F11 or Alt+Enter toggles full screen, F1 the inspector. The engine is
+/// destroyed before the window closes. Fails, having run nothing, when the window, the engine or
+/// the scene cannot be made; fails after the run when the screenshot cannot be written.
 Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory& makeEngine);
 
 }  // namespace ct

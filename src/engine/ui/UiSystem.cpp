@@ -1,5 +1,5 @@
 // The UI system. Sections: ImGui set-up, events, clicks, canvas layout and drawing, the
-// immediate GUI, touch controls, the end of the frame.
+// immediate GUI, touch controls, the overlay, the end of the frame.
 
 #include "engine/ui/UiSystem.h"
 
@@ -114,6 +114,7 @@ void UiSystem::AddInspectorStat(std::string name, std::function<std::string()> v
 // ---- Events --------------------------------------------------------------------------------
 
 bool UiSystem::Covers(Vec2 point) const {
+  if (OverlayAt(point)) return true;
   if (inspectorOpen_) {
     impl_->MakeCurrent();
     if (ImGui::GetIO().WantCaptureMouse) return true;
@@ -178,6 +179,8 @@ bool UiSystem::HandleEvent(const DeviceEvent& event) {
 // ---- Clicks --------------------------------------------------------------------------------
 
 UiButton* UiSystem::ButtonAt(Vec2 point) const {
+  // Nothing under the overlay can be pressed or released on.
+  if (OverlayAt(point)) return nullptr;
   // The topmost element that catches clicks decides; its own button or the nearest above it.
   for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
     if (!it->rect.Contains(point)) continue;
@@ -202,10 +205,22 @@ void UiSystem::OnFrameBegin() {
       if (ImGui::GetIO().WantCaptureMouse) continue;
     }
     if (p.phase == PointerPhase::Down) {
+      if (const UiOverlayElement* e = OverlayAt(p.position)) {
+        if (e->onClick) overlayPressed_[p.id] = e->name;
+        continue;
+      }
       UiButton* b = ButtonAt(p.position);
       if (!b) continue;
       pressed_[p.id] = Handle<UiButton>(b);
       b->pressed_ = true;
+      continue;
+    }
+    if (auto o = overlayPressed_.find(p.id); o != overlayPressed_.end()) {
+      const std::string name = std::move(o->second);
+      overlayPressed_.erase(o);
+      const UiOverlayElement* e = OverlayAt(p.position);
+      // A copy: the button may change the overlay's source while it runs.
+      if (e && e->name == name && e->onClick) std::function<void()>(e->onClick)();
       continue;
     }
     auto it = pressed_.find(p.id);
@@ -421,6 +436,27 @@ void UiSystem::DrawTouchControls() {
   }
 }
 
+// ---- The overlay --------------------------------------------------------------------------
+
+const UiOverlayElement* UiSystem::OverlayAt(Vec2 point) const {
+  for (auto it = overlayLaidOut_.rbegin(); it != overlayLaidOut_.rend(); ++it) {
+    if (it->rect.Contains(point)) return &*it;
+  }
+  return nullptr;
+}
+
+void UiSystem::DrawOverlay() {
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  ImFont* font = impl_->uiFont;
+  for (const UiOverlayElement& e : overlayLaidOut_) {
+    if (e.color.a > 0) draw->AddRectFilled(Im(e.rect.min), Im(e.rect.Max()), ToImColor(e.color), e.rounding);
+    if (e.text.empty() || e.textPixels <= 0) continue;
+    ImVec2 extent = font->CalcTextSizeA(e.textPixels, FLT_MAX, 0, e.text.c_str());
+    Vec2 at = e.rect.Centre() - Vec2(extent.x, extent.y) * 0.5f;
+    draw->AddText(font, e.textPixels, Im(at), ToImColor(e.textColor), e.text.c_str());
+  }
+}
+
 // ---- The frame -----------------------------------------------------------------------------
 
 void UiSystem::OnGuiBegin() {
@@ -437,11 +473,14 @@ void UiSystem::OnGuiBegin() {
   ImGui::NewFrame();
   gui_.BeginFrame();
   LayoutCanvases();
+  overlayLaidOut_.clear();
+  if (overlay_) overlayLaidOut_ = overlay_(ScreenSize(engine_));
 }
 
 void UiSystem::OnGuiEnd() {
   impl_->MakeCurrent();
   DrawTouchControls();
+  DrawOverlay();
   if (inspectorOpen_) DrawInspector(engine_, impl_->inspector, frameMs_, stats_);
   ImGui::Render();
   if (impl_->gpu) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -23,6 +23,32 @@ class Engine;
 class SceneObject;
 class UiButton;
 
+/// One piece of an overlay drawn above the game's UI and the touch controls: a rectangle filled
+/// with a colour and a line of text centred in it. Every press inside it is kept from the game;
+/// with `onClick` it is a button.
+struct UiOverlayElement {
+  /// Names the element, so that a press and its release find the same button across frames.
+  std::string name;
+  /// Where it is on the screen, pixels from the top-left corner.
+  ScreenRect rect;
+  /// Fill colour; alpha 0 draws only the text.
+  Color color{0, 0, 0, 0};
+  /// Radius of the rounded corners, pixels.
+  float rounding = 0;
+  /// The text, centred in `rect`; empty: none.
+  std::string text;
+  /// Height of the text, pixels.
+  float textPixels = 0;
+  Color textColor{1, 1, 1, 1};
+  /// Called at the start of the frame after a press and its release inside the element, by
+  /// mouse or touch; empty: not a button.
+  std::function<void()> onClick;
+};
+
+/// Lays out an overlay, each frame, for a screen of `screenSize` pixels: its elements back to
+/// front. Nothing: no overlay this frame.
+using UiOverlay = std::function<std::vector<UiOverlayElement>(Vec2 screenSize)>;
+
 /// Settings a UiSystem is made with.
 struct UiSettings {
   /// Folder the font and textures are under.
@@ -56,6 +82,12 @@ class UiSystem final : public EngineSystem {
   /// What the touch controls look like this frame; drawn over the game's UI.
   void SetTouchControls(const TouchControlsView& view) { touch_ = view; }
 
+  /// Draws `overlay` above the game's UI and the touch controls from the next frame on (below
+  /// the inspector); presses on it never reach the game's buttons or input. Empty: none.
+  void SetOverlay(UiOverlay overlay) { overlay_ = std::move(overlay); }
+  /// The overlay's elements as laid out at the last frame, back to front; valid until the next.
+  const std::vector<UiOverlayElement>& OverlayLaidOut() const { return overlayLaidOut_; }
+
   /// The debug inspector: scene tree, fields of the chosen object's components (editable),
   /// frame time and the statistics added below.
   void SetInspectorOpen(bool open) { inspectorOpen_ = open; }
@@ -87,6 +119,9 @@ class UiSystem final : public EngineSystem {
   void LayoutElement(SceneObject& object, const ScreenRect& parent, float scale);
   UiButton* ButtonAt(Vec2 point) const;
   void DrawTouchControls();
+  void DrawOverlay();
+  /// The topmost overlay element under `point`, as laid out at the last frame; null: none.
+  const UiOverlayElement* OverlayAt(Vec2 point) const;
 
   Engine& engine_;  // the owner
   UiSettings settings_;
@@ -97,6 +132,9 @@ class UiSystem final : public EngineSystem {
   std::map<int, Handle<UiButton>> pressed_;  // by pointer id
   std::map<int, bool> pointerTaken_;         // presses the UI kept, by pointer id
   TouchControlsView touch_;
+  UiOverlay overlay_;
+  std::vector<UiOverlayElement> overlayLaidOut_;
+  std::map<int, std::string> overlayPressed_;  // names of the overlay buttons pressed, by pointer id
   bool inspectorOpen_ = false;
   std::vector<std::pair<std::string, std::function<std::string()>>> stats_;
   double lastRealTime_ = 0;

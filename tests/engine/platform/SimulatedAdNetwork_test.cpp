@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ TEST(AdsSwitch, GoodValues) {
 
 TEST(AdsSwitch, BadValuesNameTheWord) {
   const std::string words =
-      "; use fill, no-fill, no-banner, no-interstitial, no-rewarded, watch, skip, leave, "
-      "delay=SECONDS, video=SECONDS";
+      "; use fill, no-fill, no-banner, no-interstitial, no-rewarded, watch, skip, leave, player, "
+      "delay=SECONDS, video=SECONDS, show=banner, show=interstitial, show=video";
   struct Case {
     const char* text;
     std::string error;
@@ -62,12 +63,74 @@ TEST(AdsSwitch, BadValuesNameTheWord) {
       {"delay=inf", "--ads delay=inf: delay needs seconds, 0 or more"},
       {"video=", "--ads video=: video needs seconds, 0 or more"},
       {"video=3s", "--ads video=3s: video needs seconds, 0 or more"},
+      {"show=popup", "--ads show=popup: unknown word \"show=popup\"" + words},
+      {"show", "--ads show: unknown word \"show\"" + words},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     auto r = ParseAdsSwitch(c.text);
     ASSERT_FALSE(r.Ok());
     EXPECT_EQ(r.Message(), c.error);
+  }
+}
+
+TEST(AdsSwitch, WordsChangeTheGivenSettingsOnly) {
+  struct Case {
+    const char* text;
+    AdViewer baseViewer;
+    AdViewer viewer;
+    bool interstitialFills;
+    std::optional<AdKind> shown;
+  };
+  const Case cases[] = {
+      {"player", AdViewer::WatchToEnd, AdViewer::Player, true, std::nullopt},
+      {"no-interstitial", AdViewer::Player, AdViewer::Player, false, std::nullopt},
+      {"watch", AdViewer::Player, AdViewer::WatchToEnd, true, std::nullopt},
+      {"skip,player", AdViewer::WatchToEnd, AdViewer::Player, true, std::nullopt},
+      {"show=banner", AdViewer::Player, AdViewer::Player, true, AdKind::Banner},
+      {"show=video,show=interstitial", AdViewer::Player, AdViewer::Player, true, AdKind::Interstitial},
+      {"show=video", AdViewer::Skip, AdViewer::Skip, true, AdKind::RewardedVideo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto r = ParseAdsSwitch(c.text, SimulatedAdSettings{.viewer = c.baseViewer});
+    ASSERT_TRUE(r.Ok()) << r.Message();
+    EXPECT_EQ(r->viewer, c.viewer);
+    EXPECT_EQ(r->interstitialFills, c.interstitialFills);
+    EXPECT_EQ(r->showTestAdvert, c.shown);
+  }
+}
+
+TEST(AdsSimulatedNetwork, ShowsItsOwnTestAdvertOnceLoadedWhenAsked) {
+  struct Case {
+    const char* name;
+    AdKind kind;
+    bool fills;
+    bool banner, fullScreen;
+  };
+  const Case cases[] = {
+      {"banner", AdKind::Banner, true, true, false},
+      {"interstitial", AdKind::Interstitial, true, false, true},
+      {"rewarded video", AdKind::RewardedVideo, true, false, true},
+      {"interstitial, no fill", AdKind::Interstitial, false, false, false},
+  };
+  constexpr double kDelay = 0.5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedAdSettings s{.loadDelaySeconds = kDelay, .viewer = AdViewer::Player, .showTestAdvert = c.kind};
+    s.bannerFills = s.interstitialFills = s.rewardedFills = c.fills;
+    SimulatedAdNetwork network(s);
+    network.DeliverEvents(0);
+    const SimulatedAdView before = network.View();
+    EXPECT_FALSE(before.bannerShown || before.fullScreenShown) << "shown before it loaded";
+    network.DeliverEvents(kDelay);
+    network.DeliverEvents(0);
+    const SimulatedAdView after = network.View();
+    EXPECT_EQ(after.bannerShown, c.banner);
+    EXPECT_EQ(after.fullScreenShown, c.fullScreen);
+    if (c.fullScreen) {
+      EXPECT_EQ(after.fullScreenKind, c.kind);
+    }
   }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The simulated advert network's placeholder adverts, drawn as the UI's overlay: a banner strip
+// along the lower edge, a full-screen interstitial with its close button, and a rewarded video
+// with its countdown, its skip button and, once it has ended, its close button. Each says
+// plainly that it is a test advert.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/ui/UiSystem.h"
+
+namespace ct {
+
+/// Names of the overlay's buttons, as UiOverlayElement::name.
+inline constexpr std::string_view kAdCloseButton = "advert close";
+inline constexpr std::string_view kAdSkipButton = "advert skip";
+/// Name of the banner strip.
+inline constexpr std::string_view kAdBanner = "advert banner";
+
+/// The placeholder adverts `view` puts on a screen of `screen` pixels, back to front. The close
+/// button is there only while the view offers closing, the skip button only while it offers
+/// skipping; they press the buttons of the process's network (AdNetwork::Current()) when it is
+/// a SimulatedAdNetwork.
+std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Vec2 screen);
+
+/// Makes `ui` draw the adverts of the process's network from the next frame on, whichever
+/// network is installed then; a network that is not simulated draws nothing here.
+void ShowSimulatedAdverts(UiSystem& ui);
+
+}  // namespace ct
