@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -100,7 +102,9 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 TEST(HeadlessRunner, TheExecutableWritesByteIdenticalReports) {
-  auto dir = std::filesystem::temp_directory_path() / "cubetown-headless-test";
+  // A folder of this process's own: other test runs may be going on at the same time.
+  auto dir = std::filesystem::temp_directory_path() /
+             ("cubetown-headless-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string reports[2];
   for (int i = 0; i < 2; ++i) {
