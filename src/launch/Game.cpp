@@ -4,6 +4,7 @@
 
 #include "ads/AdSetting.h"
 #include "ads/AdsSystem.h"
+#include "combat/Combat.h"
 #include "engine/animation/Animation.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
@@ -27,6 +28,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterAnimationComponents(registry);
   RegisterUiComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterCombatComponents(registry);
   RegisterLevelObjectComponents(registry);
 }
 

@@ -10,6 +10,7 @@
 namespace ct {
 
 class Component;
+class ComponentType;
 class PlayerMove;
 class SceneObject;
 
@@ -29,6 +30,9 @@ struct CombatLinks {
   static inline std::function<void(SceneObject& attacker, SceneObject& victim, int damage,
                                    float pushHeight, float pushForce)>
       attack;
+  /// The type of `DealDamage`, which PlayerMove requires as a companion (the player stomps
+  /// with it); null until the combat code registers, and then PlayerMove adds nothing for it.
+  static inline const ComponentType* dealDamageType = nullptr;
 };
 
 }  // namespace ct

@@ -42,6 +42,7 @@ float RoundedSlope(float degrees) { return std::round(degrees * 1000.0f) / 1000.
 void PlayerMove::Describe(ComponentTypeBuilder<PlayerMove>& t) {
   t.Name("PlayerMove");
   t.Requires<CharacterMotor>();
+  t.RequiresLinked(&CombatLinks::dealDamageType);
   t.Requires<AudioSource>();
   t.Field("sidescroller", &PlayerMove::sidescroller);
   t.Field("mainCam", &PlayerMove::mainCam);

@@ -30,8 +30,8 @@ inline constexpr std::string_view kMovingPlatformTag = "MovingPlatform";
 inline constexpr std::string_view kKillVolumeTag = "ground";
 inline constexpr std::string_view kSpeedBoostTag = "Speed";
 
-/// The player character. Needs a CharacterMotor (and so a RigidBody) and an AudioSource, which
-/// adding it adds; expects a collider, floor checkers under `floorChecks`, a scene object
+/// The player character. Needs a CharacterMotor (and so a RigidBody), a DealDamage (once the
+/// combat code has registered) and an AudioSource, which adding it adds; expects a collider, floor checkers under `floorChecks`, a scene object
 /// tagged "MainCamera", and the speed boost's effect as child 2 of child 3 of its object.
 /// Each frame it reads the steering input and runs the jump logic; each physics step it tests
 /// the ground and drives the motor.

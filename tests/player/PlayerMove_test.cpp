@@ -334,6 +334,8 @@ TEST(PlayerMove, TouchRules) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SavedLinks saved;
+    // Made first: registering the game's components fills in the links the case replaces.
+    PlayerWorld w;
     int health = c.health;
     bool died = false;
     std::vector<std::string> flashed;
@@ -347,7 +349,6 @@ TEST(PlayerMove, TouchRules) {
     }
     GUIManager::onFloor = false;
 
-    PlayerWorld w;
     Floor(w.Scene());
     w.Camera(0);
     w.Player();
