@@ -14,7 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Inspector.h"
+#include "engine/ui/DebugPanel.h"
 #include "engine/ui/UiElements.h"
 
 namespace ct {
@@ -42,7 +42,7 @@ struct UiSystem::Impl {
   ImFont* inspectorFont = nullptr;
   bool gpu = false;
   bool held[64] = {};  // by Key
-  InspectorState inspector;
+  DebugPanelState inspector;
 
   void MakeCurrent() const { ImGui::SetCurrentContext(context); }
 };
@@ -481,7 +481,7 @@ void UiSystem::OnGuiEnd() {
   impl_->MakeCurrent();
   DrawTouchControls();
   DrawOverlay();
-  if (inspectorOpen_) DrawInspector(engine_, impl_->inspector, frameMs_, stats_);
+  if (inspectorOpen_) DrawDebugPanel(engine_, impl_->inspector, frameMs_, stats_);
   ImGui::Render();
   if (impl_->gpu) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -16,7 +16,7 @@ class Engine;
 class SceneObject;
 
 /// What the inspector remembers between frames.
-struct InspectorState {
+struct DebugPanelState {
   Handle<SceneObject> selected;
   /// Text being edited for fields shown as JSON, by "component#index.field".
   std::map<std::string, std::string> editText;
@@ -25,9 +25,9 @@ struct InspectorState {
 };
 
 /// Lines of the statistics window: name and a function giving the value.
-using InspectorStats = std::vector<std::pair<std::string, std::function<std::string()>>>;
+using DebugPanelStats = std::vector<std::pair<std::string, std::function<std::string()>>>;
 
 /// Draws the scene tree, the chosen object's components and the statistics.
-void DrawInspector(Engine& engine, InspectorState& state, float frameMs, const InspectorStats& stats);
+void DrawDebugPanel(Engine& engine, DebugPanelState& state, float frameMs, const DebugPanelStats& stats);
 
 }  // namespace ct

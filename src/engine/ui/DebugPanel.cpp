@@ -2,7 +2,7 @@
 // and statistics. Every field is shown through its own table entry: written to JSON, edited,
 // read back, so whatever scene files can set, the inspector can too.
 
-#include "engine/ui/Inspector.h"
+#include "engine/ui/DebugPanel.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -34,7 +34,7 @@ class PathReader final : public FieldReadContext {
   const Scene& scene_;
 };
 
-void Tree(SceneObject& o, InspectorState& state) {
+void Tree(SceneObject& o, DebugPanelState& state) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (o.Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
   if (state.selected.Get() == &o) flags |= ImGuiTreeNodeFlags_Selected;
@@ -51,7 +51,7 @@ void Tree(SceneObject& o, InspectorState& state) {
 
 /// Applies `value` to a field, keeping the message of a refusal.
 void Apply(Component& c, const FieldInfo& field, const Json& value, const FieldReadContext& reader,
-           InspectorState& state) {
+           DebugPanelState& state) {
   if (auto r = field.read(c, value, reader); !r) {
     state.lastError = fmt::format("{}.{}: {}", c.Type().Name(), field.name, r.Message());
   } else {
@@ -59,7 +59,7 @@ void Apply(Component& c, const FieldInfo& field, const Json& value, const FieldR
   }
 }
 
-void FieldWidget(Component& c, const FieldInfo& field, const std::string& key, InspectorState& state,
+void FieldWidget(Component& c, const FieldInfo& field, const std::string& key, DebugPanelState& state,
                  const FieldReadContext& reader) {
   PathWriter writer;
   Json value = field.write(c, writer);
@@ -110,7 +110,7 @@ void FieldWidget(Component& c, const FieldInfo& field, const std::string& key, I
   }
 }
 
-void ObjectPanel(Engine& engine, SceneObject& o, InspectorState& state) {
+void ObjectPanel(Engine& engine, SceneObject& o, DebugPanelState& state) {
   bool active = o.ActiveSelf();
   if (ImGui::Checkbox("##active", &active)) o.SetActive(active);
   ImGui::SameLine();
@@ -150,7 +150,7 @@ void ObjectPanel(Engine& engine, SceneObject& o, InspectorState& state) {
 
 }  // namespace
 
-void DrawInspector(Engine& engine, InspectorState& state, float frameMs, const InspectorStats& stats) {
+void DrawDebugPanel(Engine& engine, DebugPanelState& state, float frameMs, const DebugPanelStats& stats) {
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({260, screen.y * 0.6f}, ImGuiCond_FirstUseEver);
