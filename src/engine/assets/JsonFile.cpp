@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/TextPlace.h"
+
 namespace ct {
 
 namespace {
@@ -38,18 +40,7 @@ Result<Json> ParseJsonText(std::string_view text, std::string_view name) {
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
-    // Line and column of the byte where reading stopped.
-    std::size_t stop = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < stop; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    return Error{fmt::format("{}: malformed JSON at line {}, column {}: {}", name, line, column,
+    return Error{fmt::format("{}: malformed JSON at {}: {}", name, TextPlace(text, e.byte),
                              ParseProblem(e))};
   }
 }
