@@ -1,14 +1,13 @@
 #include "engine/input/ScriptedInput.h"
-#include "engine/core/TextPlace.h"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <cerrno>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <system_error>
+
+#include "engine/core/FileRead.h"
+#include "engine/core/TextPlace.h"
 
 namespace ct {
 
@@ -148,21 +147,9 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string_vi
 }
 
 Result<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) {
-    return Error{file.string() + ": cannot read (" + std::generic_category().message(errno) + ")"};
-  }
-  std::string text;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  const int readError = std::ferror(f) ? errno : 0;
-  std::fclose(f);
-  if (readError != 0) {
-    return Error{file.string() + ": cannot read (" + std::generic_category().message(readError) +
-                 ")"};
-  }
-  return Parse(text, file.string());
+  Result<std::string> text = ReadWholeFile(file);
+  if (!text) return Error{file.string() + ": cannot read (" + text.Message() + ")"};
+  return Parse(text.Value(), file.string());
 }
 
 ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events) : events_(std::move(events)) {

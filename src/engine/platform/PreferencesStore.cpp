@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextPlace.h"
 
@@ -36,19 +37,6 @@ std::string GetEnv(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
 }
-
-// Reads the whole file; returns the system's reason on failure, empty on success.
-std::string ReadWholeFile(const fs::path& path, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return SystemReason(errno);
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  const int readError = std::ferror(f) ? errno : 0;
-  std::fclose(f);
-  return readError ? SystemReason(readError) : std::string();
-}
-
 
 std::string Found(const Json& value) { return ", found " + value.dump(); }
 
@@ -152,13 +140,15 @@ PreferencesStore PreferencesStore::Open(fs::path file) {
     return store;
   }
 
-  std::string text;
-  if (std::string reason = ReadWholeFile(path, text); !reason.empty()) {
+  Result<std::string> read = ReadWholeFile(path);
+  if (!read) {
+    const std::string& reason = read.Message();
     Log::Error("Preferences file " + Quoted(path) + " cannot be read (" + reason +
                "); starting with empty preferences and leaving it as it is");
     store.flushRefusal_ = "it could not be read when the game started (" + reason + ")";
     return store;
   }
+  const std::string& text = read.Value();
 
   const std::string damage = ReadStore(text, store.values_);
   if (damage.empty()) return store;
