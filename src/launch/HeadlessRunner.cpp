@@ -33,8 +33,7 @@ Json ReportObject(SceneObject* o) {
           {"rotation", {e.x, e.y, e.z}}};
 }
 
-Result<Json> ReportField(Scene& scene, const WatchedField& w) {
-  SceneObject* o = FindWatched(scene, w.object);
+Result<Json> ReportField(SceneObject* o, const WatchedField& w) {
   if (!o) return Json(nullptr);
   for (const auto& c : o->Components()) {
     if (c->Type().Name() != w.component) continue;
@@ -79,10 +78,11 @@ Result<Json> RunHeadless(Engine& engine, const HeadlessOptions& options) {
     objects[name] = ReportObject(FindWatched(scene, name));
   }
   for (const WatchedField& w : options.watchFields) {
-    auto value = ReportField(scene, w);
+    SceneObject* o = FindWatched(scene, w.object);
+    auto value = ReportField(o, w);
     if (!value) return value.GetError();
     Json& entry = objects[w.object];
-    if (entry.is_null()) entry = ReportObject(FindWatched(scene, w.object));
+    if (entry.is_null()) entry = ReportObject(o);
     entry["fields"][w.component + "." + w.field] = std::move(value.Value());
   }
   report["objects"] = std::move(objects);
