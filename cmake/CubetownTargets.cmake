@@ -1,8 +1,13 @@
 # One static library per source folder: every .cpp in the folder is part of it.
-# ct_folder_library(<target> <folder> [DEPS <targets...>])
+# ct_folder_library(<target> <folder> [MORE_FOLDERS <folders...>] [DEPS <targets...>])
+# MORE_FOLDERS joins folders whose code calls each other both ways into one library.
 function(ct_folder_library target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "MORE_FOLDERS;DEPS" ${ARGN})
+  set(sources)
+  foreach(f IN ITEMS ${folder} ${ARG_MORE_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${f}/*.cpp")
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(NOT sources)
     # A folder with headers only.
     add_library(${target} INTERFACE)
