@@ -34,7 +34,8 @@ std::string_view UsageText() {
   return "usage:\n"
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
          "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
-         "                                play in a window (F11 full screen, F1 inspector)\n"
+         "           [--until-scene NAME]  play in a window (F11 full screen, F1 inspector);\n"
+         "                                --until-scene ends once that scene is on screen\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
          "           [--field OBJECT:Component.field]...\n"
@@ -64,7 +65,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
     } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--assets" ||
                a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
                a == "--seed" || a == "--frame-time" || a == "--ads" ||
-               a == "--screenshot" || a == "--touch-controls") {
+               a == "--screenshot" || a == "--touch-controls" || a == "--until-scene") {
       auto v = value();
       if (!v) return v.GetError();
       std::string_view text = *v;
@@ -86,6 +87,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
         o.touchControls = std::string(text);
       } else if (a == "--screenshot") {
         o.screenshot = std::string(text);
+      } else if (a == "--until-scene") {
+        o.untilScene = std::string(text);
       } else if (a == "--ads") {
         o.adsSwitch = std::string(text);
       } else if (a == "--watch") {
@@ -117,6 +120,9 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
   if (headless && checkAssets) return Error{"--headless and --check-assets cannot be combined"};
   if (!o.screenshot.empty() && (headless || checkAssets)) {
     return Error{"--screenshot needs a window: leave out --headless"};
+  }
+  if (!o.untilScene.empty() && (headless || checkAssets)) {
+    return Error{"--until-scene needs a window: leave out --headless"};
   }
   if (!o.screenshot.empty() && o.headless.frames <= 0) {
     return Error{"--screenshot needs --frames N (above 0) to know when to take it"};

@@ -44,6 +44,8 @@ struct LaunchOptions {
   HeadlessOptions headless;
   /// Written after the last of --frames frames in a window, as PNG.
   std::filesystem::path screenshot;
+  /// Ends the windowed run after the first frame of this scene is on screen; empty: never.
+  std::string untilScene;
   /// Start the window with the debug inspector open.
   bool inspector = false;
   /// When the on-screen touch controls show: "auto" (on touch screens), "always", "never".

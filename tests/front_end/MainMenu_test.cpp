@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SystemShell.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "front_end/FrontEndFixture.h"
 #include "front_end/FrontEndSettings.h"
 
@@ -258,6 +260,40 @@ TEST_F(MainMenuTest, ShareCopiesTheTextToTheClipboardAndSaysSo) {
     RunSeconds(3.0);
     EXPECT_FALSE(Shown("Canvas/ShareNotice")) << "the note goes after a few seconds";
   }
+}
+
+TEST_F(MainMenuTest, KeyboardAloneOpensTheLevelPanelAndStartsALevel) {
+  StartGame();
+  engine_->AddSystem(std::make_unique<RenderSystem>(*engine_, RenderSettings{}));
+  UiSystem& ui = engine_->AddSystem(std::make_unique<UiSystem>(
+      *engine_, UiSettings{.assetRoot = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets"}));
+  Load("MainMenu");
+  RunSeconds(0.1);
+  auto focused = [&]() -> std::string {
+    engine_->Frame(test::kFrame);
+    const FocusCandidate* f = ui.Focus().Shown();
+    return f ? f->button.Get()->Object().Path() : "none";
+  };
+  auto key = [&](Key k) {
+    ui.HandleEvent(KeyEvent{.key = k, .down = true});
+    ui.HandleEvent(KeyEvent{.key = k, .down = false});
+  };
+  key(Key::Down);
+  EXPECT_EQ(focused(), "Canvas/Switches/SoundOn");
+  key(Key::Right);
+  EXPECT_EQ(focused(), "Canvas/Switches/MusicOn");
+  key(Key::Down);
+  EXPECT_EQ(focused(), "Canvas/Play");
+  key(Key::Enter);
+  EXPECT_EQ(focused(), "Canvas/LevelPanel/Card/Level 1") << "the focus moves into the opened panel";
+  EXPECT_TRUE(Shown("Canvas/LevelPanel"));
+  key(Key::Right);
+  EXPECT_EQ(focused(), "Canvas/LevelPanel/Card/Close") << "locked levels are passed over";
+  key(Key::Left);
+  key(Key::Enter);
+  engine_->Frame(test::kFrame);
+  EXPECT_EQ(MainMenu::currentLvl, 1);
+  EXPECT_TRUE(Shown("Canvas/Loading"));
 }
 
 }  // namespace

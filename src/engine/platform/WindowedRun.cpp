@@ -122,6 +122,8 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     float seconds = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
                                                   : float(std::chrono::duration<double>(now - last).count());
     last = now;
+    // A scene requested during the frame replaces the drawn one only at its end.
+    const std::string drawnScene = engine->CurrentScene().Name();
     engine->Frame(seconds);
 
     bool lastFrame = options.frames > 0 && frame >= options.frames;
@@ -132,7 +134,9 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
       Log::Info(fmt::format("Screenshot of frame {} written to {}", frame, options.screenshot.string()));
     }
     window->Present();
-    if (lastFrame || window->CloseRequested() || engine->QuitRequested()) break;
+    const bool untilReached = !options.untilScene.empty() && drawnScene == options.untilScene;
+    if (untilReached) Log::Info(fmt::format("Scene \"{}\" is on screen", drawnScene));
+    if (lastFrame || untilReached || window->CloseRequested() || engine->QuitRequested()) break;
     // Without a display that waits (vsync off, or a virtual screen), keep to the frame budget.
     auto spent = Clock::now() - last;
     if (options.frames == 0 && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
