@@ -5,7 +5,8 @@ Every picture is drawn from signed distance shapes (negative inside) with a one-
 edge, and written as an RGBA PNG with the standard library only:
   logo.png        the game's name in letters built from toy blocks, each in a palette colour
   circle.png      a white disc, the round buttons (tinted in the scene)
-  pill.png        a white rounded bar, the wide buttons and the loading bar's track
+  pill.png        a white rounded bar, the wide buttons
+  bar.png         a long thin white rounded bar, the loading bar and its track
   panel.png       a white rounded card with a soft shadow, the panels
   icon-*.png      white icons on transparent ground: sound, sound-off, music, music-off,
                   share, more, privacy, lock, close, play, quit
@@ -101,14 +102,14 @@ def white_shape(name, size, shape):
 
 def grounds():
     white_shape("circle.png", 128, circle(64, 64, 62))
-    w, h = 256, 96
-    bar = box(w / 2, h / 2, w / 2 - 2, h / 2 - 2, h / 2 - 2)
-    px = bytearray(w * h * 4)
-    for y in range(h):
-        for x in range(w):
-            i = (y * w + x) * 4
-            px[i:i + 4] = bytes((255, 255, 255, int(round(coverage(bar(x + 0.5, y + 0.5)) * 255))))
-    write_png(os.path.join(OUT, "pill.png"), w, h, px)
+    for name, w, h in (("pill.png", 288, 96), ("bar.png", 768, 64)):
+        bar = box(w / 2, h / 2, w / 2 - 2, h / 2 - 2, h / 2 - 2)
+        px = bytearray(w * h * 4)
+        for y in range(h):
+            for x in range(w):
+                i = (y * w + x) * 4
+                px[i:i + 4] = bytes((255, 255, 255, int(round(coverage(bar(x + 0.5, y + 0.5)) * 255))))
+        write_png(os.path.join(OUT, name), w, h, px)
     # The card: white with rounded corners over a soft dark shadow below it.
     w, h = 512, 320
     card = box(w / 2, h / 2 - 6, w / 2 - 14, h / 2 - 18, 34)

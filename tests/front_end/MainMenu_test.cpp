@@ -34,9 +34,9 @@ TEST_F(MainMenuTest, FreshInstallShowsLevelOneTheMusicOnImageAndAClosedLevelPane
   // The lock overlays are hidden inside the closed level panel; ask for their own flags.
   EXPECT_FALSE(Find(Lock(0))->ActiveSelf());
   for (int i = 1; i < kButtons; ++i) EXPECT_TRUE(Find(Lock(i))->ActiveSelf()) << "button " << i;
-  EXPECT_TRUE(Shown("Canvas/Switches/MusicOn"));
-  EXPECT_FALSE(Shown("Canvas/Switches/MusicOff"));
-  EXPECT_TRUE(Shown("Canvas/Switches/SoundOn"));
+  EXPECT_TRUE(Shown("Canvas/TopBar/MusicOn"));
+  EXPECT_FALSE(Shown("Canvas/TopBar/MusicOff"));
+  EXPECT_TRUE(Shown("Canvas/TopBar/SoundOn"));
   EXPECT_FALSE(Shown("Canvas/LevelPanel"));
   EXPECT_FALSE(Shown("Canvas/QuitPanel"));
   EXPECT_FALSE(Shown("Canvas/Loading"));
@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, BackKeyShowsTheQuitPanelAndHidesTheCharacterAndTwiceChanges
   EXPECT_FALSE(Shown("Canvas/QuitPanel"));
   EXPECT_TRUE(Shown("Player"));
   EXPECT_FALSE(engine_->QuitRequested());
-  Click("Canvas/Quit");
+  Click("Canvas/TopBar/Quit");
   Click("Canvas/QuitPanel/Card/Yes");
   EXPECT_TRUE(engine_->QuitRequested());
 }
@@ -175,30 +175,30 @@ TEST_F(MainMenuTest, MusicSwitchMutesTheMenuAtOnceAndTheFirstRunTurnsItBackOn) {
   auto music = [&] { return Find("Main Camera")->GetComponent<AudioSource>(); };
   ASSERT_TRUE(music()->IsPlaying());
   EXPECT_FALSE(music()->mute);
-  Click("Canvas/Switches/MusicOn");
+  Click("Canvas/TopBar/MusicOn");
   EXPECT_TRUE(music()->mute);
-  EXPECT_FALSE(Shown("Canvas/Switches/MusicOn"));
-  EXPECT_TRUE(Shown("Canvas/Switches/MusicOff"));
+  EXPECT_FALSE(Shown("Canvas/TopBar/MusicOn"));
+  EXPECT_TRUE(Shown("Canvas/TopBar/MusicOff"));
   EXPECT_EQ(OnDisk().GetString("MusicOn"), "false") << "flushed at once";
-  Click("Canvas/Switches/MusicOff");
+  Click("Canvas/TopBar/MusicOff");
   EXPECT_FALSE(music()->mute);
   EXPECT_EQ(OnDisk().GetString("MusicOn"), "true");
 
   // During the first run, the next menu start writes "true" again.
-  Click("Canvas/Switches/MusicOn");
+  Click("Canvas/TopBar/MusicOn");
   engine_->LoadScene("MainMenu");
   RunSeconds(0.1);
-  EXPECT_TRUE(Shown("Canvas/Switches/MusicOn"));
+  EXPECT_TRUE(Shown("Canvas/TopBar/MusicOn"));
   EXPECT_EQ(OnDisk().GetString("MusicOn"), "true");
 
   // Once the tutorial is done, off stays off across restarts.
   Progress().CompleteTutorial();
-  Click("Canvas/Switches/MusicOn");
+  Click("Canvas/TopBar/MusicOn");
   StartGame();
   Load("MainMenu");
   RunSeconds(0.1);
-  EXPECT_FALSE(Shown("Canvas/Switches/MusicOn"));
-  EXPECT_TRUE(Shown("Canvas/Switches/MusicOff"));
+  EXPECT_FALSE(Shown("Canvas/TopBar/MusicOn"));
+  EXPECT_TRUE(Shown("Canvas/TopBar/MusicOff"));
   EXPECT_FALSE(music()->mute) << "the menu's music is not muted at start, whatever is stored";
 }
 
@@ -206,12 +206,12 @@ TEST_F(MainMenuTest, SoundSwitchSwapsItsImagesAndStoresItsState) {
   StartGame();
   Load("MainMenu");
   RunSeconds(0.1);
-  Click("Canvas/Switches/SoundOn");
-  EXPECT_FALSE(Shown("Canvas/Switches/SoundOn"));
-  EXPECT_TRUE(Shown("Canvas/Switches/SoundOff"));
+  Click("Canvas/TopBar/SoundOn");
+  EXPECT_FALSE(Shown("Canvas/TopBar/SoundOn"));
+  EXPECT_TRUE(Shown("Canvas/TopBar/SoundOff"));
   EXPECT_EQ(OnDisk().GetString("SoundOn"), "false");
-  Click("Canvas/Switches/SoundOff");
-  EXPECT_TRUE(Shown("Canvas/Switches/SoundOn"));
+  Click("Canvas/TopBar/SoundOff");
+  EXPECT_TRUE(Shown("Canvas/TopBar/SoundOn"));
   EXPECT_EQ(OnDisk().GetString("SoundOn"), "true");
 }
 
@@ -279,9 +279,9 @@ TEST_F(MainMenuTest, KeyboardAloneOpensTheLevelPanelAndStartsALevel) {
     ui.HandleEvent(KeyEvent{.key = k, .down = false});
   };
   key(Key::Down);
-  EXPECT_EQ(focused(), "Canvas/Switches/SoundOn");
+  EXPECT_EQ(focused(), "Canvas/TopBar/SoundOn");
   key(Key::Right);
-  EXPECT_EQ(focused(), "Canvas/Switches/MusicOn");
+  EXPECT_EQ(focused(), "Canvas/TopBar/MusicOn");
   key(Key::Down);
   EXPECT_EQ(focused(), "Canvas/Play");
   key(Key::Enter);
