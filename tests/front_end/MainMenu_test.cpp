@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SimulatedAdOverlay.h"
 #include "engine/platform/SystemShell.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -294,6 +295,35 @@ TEST_F(MainMenuTest, KeyboardAloneOpensTheLevelPanelAndStartsALevel) {
   engine_->Frame(test::kFrame);
   EXPECT_EQ(MainMenu::currentLvl, 1);
   EXPECT_TRUE(Shown("Canvas/Loading"));
+}
+
+TEST_F(MainMenuTest, ButtonsStayClearOfTheBannerOnALaptopAndAPhone) {
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  const Case cases[] = {{"1280x720", 1280, 720}, {"phone 2340x1080", 2340, 1080}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartGame("delay=0");
+    engine_->AddSystem(std::make_unique<RenderSystem>(*engine_, RenderSettings{.width = c.width, .height = c.height}));
+    UiSystem& ui = engine_->AddSystem(std::make_unique<UiSystem>(
+        *engine_, UiSettings{.assetRoot = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets"}));
+    ShowSimulatedAdverts(ui);
+    Load("Splash");
+    RunSeconds(0.8);
+    ASSERT_EQ(SceneName(), "MainMenu");
+    ASSERT_TRUE(Network().View().bannerShown);
+    float bannerTop = float(c.height);
+    for (const UiOverlayElement& e : ui.OverlayLaidOut()) {
+      if (e.name == kAdBanner) bannerTop = e.rect.min.y;
+    }
+    ASSERT_LT(bannerTop, float(c.height)) << "the banner is drawn";
+    ASSERT_FALSE(ui.Focus().Candidates().empty());
+    for (const FocusCandidate& f : ui.Focus().Candidates()) {
+      EXPECT_LE(f.rect.Max().y, bannerTop) << f.button.Get()->Object().Path();
+    }
+  }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ class UiFocus {
   void SetCandidates(std::vector<FocusCandidate> candidates);
   /// Whether any button can be focused now (navigation events are then the UI's).
   bool Active() const { return !candidates_.empty(); }
+  /// The buttons that can be focused, with their rectangles, as of the last layout.
+  const std::vector<FocusCandidate>& Candidates() const { return candidates_; }
 
   /// Takes a key or gamepad event. Returns whether it was a navigation event, which moves the
   /// focus (showing it) or asks for a press of the focused button at the next TakePress().
