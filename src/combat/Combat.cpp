@@ -8,6 +8,7 @@ void RegisterCombatComponents(ComponentRegistry& registry) {
   registry.Register<Health>();
   registry.Register<DealDamage>();
   registry.Register<Hazard>();
+  registry.Register<EnemyAI>();
 }
 
 }  // namespace ct

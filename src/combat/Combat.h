@@ -1,7 +1,8 @@
 #pragma once
-// The combat components: hit points, attacks and hazards.
+// The combat components: hit points, attacks, hazards and enemies.
 
 #include "combat/DealDamage.h"
+#include "combat/EnemyAI.h"
 #include "combat/Hazard.h"
 #include "combat/Health.h"
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "combat/DealDamage.h"
+#include "combat/EnemyAI.h"
 #include "combat/Health.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/HandleCodec.h"
@@ -264,8 +265,14 @@ bool PlayerMove::IsGrounded() {
   return false;
 }
 
+EnemyAI* PlayerMove::LastEnemyStomped() const { return enemyAI.Get(); }
+
 void PlayerMove::StompEnemy(SceneObject& enemy) {
-  // The bounce sees the count from before this stomp; it rises once the bounce is done.
+  // The bounce sees the count from before this stomp; it rises once the bounce is done. An
+  // "Enemy" without an EnemyAI does not bounce the player, but is stomped all the same.
+  EnemyAI* ai = enemy.GetComponent<EnemyAI>();
+  enemyAI = ai;
+  if (ai) ai->BouncedOn();
   ++onEnemyBounce;
   if (DealDamage* deal = dealDamage.Get()) deal->Attack(enemy, 1, 0, 0);
 }

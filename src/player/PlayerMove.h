@@ -19,6 +19,7 @@ class Animator;
 class AudioSource;
 class CharacterMotor;
 class DealDamage;
+class EnemyAI;
 class RigidBody;
 
 /// Tags the player's rules look at.
@@ -117,7 +118,7 @@ class PlayerMove final : public Component {
   /// Horizontal velocity (world) of the moving body underfoot, zero when there is none.
   Vec3 MovingObjSpeed() const { return movingObjSpeed; }
   /// The last enemy stomped (its EnemyAI), or null.
-  Component* LastEnemyStomped() const { return enemyAI.Get(); }
+  EnemyAI* LastEnemyStomped() const;
 
   /// Repairs the set-up (floor checkers, tag) and finds the camera and the motor.
   void OnCreate() override;
@@ -161,7 +162,7 @@ class PlayerMove final : public Component {
   Vec3 movingObjSpeed{0, 0, 0};
   Handle<CharacterMotor> characterMotor;
   Handle<AudioSource> audioSource;
-  Handle<Component> enemyAI;
+  Handle<EnemyAI> enemyAI;
   Handle<DealDamage> dealDamage;
   // Whether a frame update has read the controls yet.
   bool steered_ = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/CombatFixture.h"
+#include "combat/EnemyAI.h"
 
 namespace ct::test {
 namespace {
@@ -92,43 +93,65 @@ TEST(GroundedStomp, TheFirstCheckerThatFindsGroundDecides) {
   struct Case {
     const char* name;
     Vec3 firstChecker;  // the second is mirrored to the other side
+    bool withEnemyAI;   // the enemy bounces the player off
     bool stomped;
   };
-  // Plain ground on the left (x < 0), an enemy with hit points but nothing that bounces the
-  // player off on the right; the player falls onto the seam.
+  // Plain ground on the left (x < 0), an enemy with hit points on the right; the player falls
+  // onto the seam.
   const std::vector<Case> cases = {
-      {"first checker over plain ground", {-0.3f, -0.5f, 0}, false},
-      {"first checker over the enemy", {0.3f, -0.5f, 0}, true},
+      {"first checker over plain ground", {-0.3f, -0.5f, 0}, true, false},
+      {"first checker over the enemy", {0.3f, -0.5f, 0}, true, true},
+      {"over an enemy that cannot bounce anyone", {0.3f, -0.5f, 0}, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CombatWorld w;
     StaticBox(w.Scene(), "Ground", {-5, -0.5f, 0}, {10, 1, 10});
     Health* enemyHealth = nullptr;
+    EnemyAI* enemyAI = nullptr;
     w.Make("Enemy", {5, -0.5f, 0}, [&](SceneObject& o) {
       o.tag = "Enemy";
       o.AddComponent<BoxCollider>().size = {10, 1, 10};
       enemyHealth = &o.AddComponent<Health>();
       enemyHealth->currentHealth = 3;
+      if (c.withEnemyAI) {
+        enemyAI = &o.AddComponent<EnemyAI>();
+        enemyAI->bounceForce = {0, 10, 0};
+        o.GetComponent<RigidBody>()->isKinematic = true;
+      }
     });
     w.Camera(0);
     PlayerMove& p = w.BarePlayer({0, 1, 0}, {c.firstChecker, {-c.firstChecker.x, -0.5f, 0}});
+    RigidBody& body = BodyOf(p);
     int mostBounces = 0;
-    w.hooks->everyFrame = [&] { mostBounces = std::max(mostBounces, p.onEnemyBounce); };
+    float fastestUp = 0;
+    w.hooks->everyFrame = [&] {
+      mostBounces = std::max(mostBounces, p.onEnemyBounce);
+      fastestUp = std::max(fastestUp, body.Velocity().y);
+    };
     w.Run(45);
-    EXPECT_TRUE(p.Grounded());
-    if (c.stomped) {
-      // Nothing bounces the player off: every falling step over the enemy is another stomp,
-      // and the first of them takes a hit point (the flash shields it from the rest).
-      EXPECT_GE(mostBounces, 1);
-      EXPECT_EQ(enemyHealth->currentHealth, 2);
-    } else {
+    if (!c.stomped) {
       EXPECT_EQ(mostBounces, 0);
       EXPECT_EQ(enemyHealth->currentHealth, 3);
+      EXPECT_TRUE(p.Grounded());
+    } else if (c.withEnemyAI) {
+      // One stomp, one bounce; in the air after it the count holds, for a chain of stomps.
+      EXPECT_EQ(mostBounces, 1);
+      EXPECT_EQ(p.onEnemyBounce, 1);
+      EXPECT_GT(fastestUp, 9);
+      EXPECT_EQ(p.LastEnemyStomped(), enemyAI);
+      EXPECT_EQ(enemyHealth->currentHealth, 2);
+    } else {
+      // Nothing bounces the player off: every falling step over the enemy is another stomp,
+      // and the first of them takes a hit point (the flash shields it from the rest). Standing
+      // on the enemy is no stomp, and sets the count back to 0.
+      EXPECT_GE(mostBounces, 1);
+      EXPECT_EQ(p.onEnemyBounce, 0);
+      EXPECT_LT(fastestUp, 1);
+      EXPECT_EQ(p.LastEnemyStomped(), nullptr);
+      EXPECT_EQ(enemyHealth->currentHealth, 2);
+      EXPECT_TRUE(p.Grounded());
     }
-    // Standing on the enemy is no stomp, and sets the count back to 0.
-    EXPECT_EQ(p.onEnemyBounce, 0);
-    EXPECT_EQ(p.LastEnemyStomped(), nullptr);
   }
 }
 
