@@ -33,6 +33,6 @@ sox -R -n $fmt "$sounds/brute-hurt.wav" synth 0.3 sawtooth 150-80 gain -6 lowpas
   fade q 0.01 0.3 0.2 norm -3
 
 # Defeat (0.3 s): a soft pop, a bright blip falling quickly over a puff of noise.
-sox -R -n $fmt "$tmp/p1.wav" synth 0.3 sine 1200-200 fade q 0.002 0.3 0.25 gain -4
-sox -R -n $fmt "$tmp/p2.wav" synth 0.15 pinknoise lowpass 1500 fade q 0.002 0.15 0.12 pad 0 0.15 gain -8
+sox -R -n $fmt "$tmp/p1.wav" synth 0.3 sine 1200-200 fade q 0.006 0.3 0.25 gain -4
+sox -R -n $fmt "$tmp/p2.wav" synth 0.15 pinknoise lowpass 1500 fade q 0.006 0.15 0.12 pad 0 0.15 gain -8
 sox -R -m "$tmp/p1.wav" "$tmp/p2.wav" $fmt "$sounds/enemy-pop.wav" norm -3
