@@ -1,9 +1,12 @@
 // The shipped enemies: both are set up completely, the small chaser falls to one stomp and the
-// brute to three (leaving remains, with the player unhurt), a hit never throws the player much
-// higher than a storey, and a player running at full speed gets away from either.
+// brute to three (leaving remains, with the player unhurt), neither a hit nor a bounce (even the
+// third of a row) throws the player much higher than a storey, and a player running at full
+// speed gets away from either.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 
 #include "combat/EnemyFixture.h"
 #include "player/CharacterMotor.h"
@@ -17,6 +20,8 @@ struct Kind {
   int stomps;    // to defeat it
   int damage;    // taken from the player per hit
 };
+// The highest an enemy may throw the player, from where it was launched to the top of its arc.
+constexpr float kMostLift = 3.0f;
 const std::vector<Kind> kKinds = {
     {"chaser", "templates/enemies/Chaser.json", 1, 1},
     {"brute", "templates/enemies/Brute.json", 3, 2},
@@ -82,7 +87,6 @@ TEST(EnemyTemplates, StompsDefeatThemWithoutHurtingThePlayer) {
 }
 
 TEST(EnemyTemplates, AHitLiftsThePlayerNoMoreThanAboutThreeMetres) {
-  constexpr float kMostLift = 3.0f;
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.name);
     CombatWorld w;
@@ -109,6 +113,39 @@ TEST(EnemyTemplates, AHitLiftsThePlayerNoMoreThanAboutThreeMetres) {
     EXPECT_TRUE(left);
     EXPECT_GT(highest - feetAtHit, 0.5f);
     EXPECT_LE(highest - feetAtHit, kMostLift);
+  }
+}
+
+TEST(EnemyTemplates, ABounceLiftsThePlayerNoMoreThanAboutThreeMetres) {
+  // Each further enemy in a row bounces higher: the third is the highest a chain of the demo
+  // level's enemies reaches.
+  for (const Kind& k : kKinds) {
+    for (int before : {0, 2}) {
+      SCOPED_TRACE(std::string(k.name) + ", enemies stomped before in the row: " +
+                   std::to_string(before));
+      CombatWorld w;
+      Floor(w.Scene());
+      w.Camera(0);
+      SceneObject& enemy = w.Spawn(k.path, {0, 1, 0});
+      w.Run(30);
+      PlayerMove& p = w.Player(enemy.transform.Position() + Vec3(0, 2.5f, 0));
+      // Still in the air, so no ground test clears it before the landing.
+      p.onEnemyBounce = before;
+      RigidBody& body = *p.Object().GetComponent<RigidBody>();
+      float launchedAt = 0, highest = 0;
+      bool launched = false;
+      ASSERT_TRUE(w.RunUntil([&] {
+        const float y = p.GetTransform().Position().y;
+        if (!launched && p.onEnemyBounce > before) {
+          launched = true;
+          launchedAt = highest = y;
+        }
+        highest = std::max(highest, y);
+        return launched && body.Velocity().y < 0;
+      }, 300));
+      EXPECT_GT(highest - launchedAt, 0.5f);
+      EXPECT_LE(highest - launchedAt, kMostLift);
+    }
   }
 }
 
