@@ -1,5 +1,6 @@
 // Goal volumes: the lift on every body inside, the player's time inside and the reload of the
-// level that is loaded, asked for once; leaving, crates and a stopped clock.
+// level that is loaded, asked for once; leaving, crates and a stopped clock; the demo level's
+// updraft.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
 #include "level_objects/Goal.h"
 #include "level_objects/LevelObjectsFixture.h"
 #include "support/ExpectVec.h"
@@ -269,6 +271,41 @@ TEST(Goal, MakesItsCapsuleATrigger) {
   const CapsuleCollider* capsule = level.goal->Object().GetComponent<CapsuleCollider>();
   ASSERT_NE(capsule, nullptr);
   EXPECT_TRUE(capsule->isTrigger);
+}
+
+TEST(GoalDemoScene, TheUpdraftLiftsThePlayerOntoTheSkyPlatform) {
+  // Put at the updraft with the camera behind, the player walks in, rises above the platform
+  // beside it, steps across near the top and lands there; the level is not reloaded.
+  auto forward = [](double time, float value) {
+    return ScriptEvent{.time = time, .kind = ScriptEventKind::Axis, .axis = InputAxis::Vertical, .value = value};
+  };
+  std::unique_ptr<Engine> engine =
+      ShippedScene("3D Demo Scene", {forward(0.5, 1), forward(0.85, 0), forward(2.9, 1), forward(3.2, 0)});
+  ASSERT_NE(engine, nullptr);
+  Scene& level = engine->CurrentScene();
+  SceneObject* player = level.FindObject("Player");
+  SceneObject* camera = level.FindObject("Main Camera");
+  SceneObject* updraft = level.FindObject("Updraft");
+  SceneObject* platform = level.FindObject("Sky Platform");
+  ASSERT_TRUE(player && camera && updraft && platform);
+  RunFrames(*engine, 1);  // the level has placed the player; move him to the updraft
+  const Vec3 base = updraft->transform.Position();
+  player->transform.SetPosition({base.x, 1.05f, base.z + 3});
+  camera->transform.SetPosition({base.x, 4.5f, base.z + 10});
+
+  constexpr float kFeet = 1;  // below the player's centre
+  float highest = 0;
+  for (int f = 0; f < 300; ++f) {
+    engine->Frame(kFrame);
+    ASSERT_EQ(&engine->CurrentScene(), &level) << "reloaded at frame " << f;
+    highest = std::max(highest, player->transform.Position().y - kFeet);
+  }
+  const Vec3 top = platform->transform.Position() + Vec3(0, platform->transform.LocalScale().y / 2, 0);
+  const Vec3 at = player->transform.Position();
+  EXPECT_GT(highest, top.y + 0.5f);
+  EXPECT_NEAR(at.y - kFeet, top.y, 0.05f) << "standing on the platform";
+  EXPECT_LT(std::abs(at.x - top.x), platform->transform.LocalScale().x / 2);
+  EXPECT_LT(std::abs(at.z - top.z), platform->transform.LocalScale().z / 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The radar overlay, as drawn: the square at each screen place and its scale from the screen
 // width, the markers of tagged objects within range (centred, or pinned to the rim), the lists
-// that fall short, north-up or turning with its owner, the tint, and the switch for all radars.
+// that fall short, north-up or turning with its owner, the tint, and the switch for all radars;
+// the demo level's radar beside the HUD, the touch controls and the banner.
 
 #include <gtest/gtest.h>
 
@@ -384,6 +385,52 @@ TEST(RadarSystem1, OneSwitchHidesAndShowsEveryRadar) {
   RadarSystem1::Show = true;
   RunFrames(screen.engine, 1);
   EXPECT_EQ(screen.Drawn().size(), 5u);
+}
+
+TEST(RadarDemoScene, SitsBelowTheHudClearOfTheTouchControlsAndTheBannerAndLooksAhead) {
+  // The level's screen layout, scaled with the screen height from 1080 pixels: the HUD is a
+  // strip 140 high along the top, the touch controls 420 × 420 in the lower corners, the banner
+  // 150 high along the bottom. The radar sits on the camera, centred on the player, so a gem
+  // straight ahead of the camera (which looks along -z at the start) shows above the centre.
+  for (Vec2 screenSize : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2340, 1080}}) {
+    SCOPED_TRACE(testing::Message() << screenSize.x << " x " << screenSize.y);
+    std::unique_ptr<Engine> engine = ShippedScene("3D Demo Scene");
+    ASSERT_NE(engine, nullptr);
+    engine->AddSystem(std::make_unique<RenderSystem>(
+        *engine, RenderSettings{.width = int(screenSize.x), .height = int(screenSize.y)}));
+    UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(
+        *engine, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
+    RunFrames(*engine, 1);
+    Scene& level = engine->CurrentScene();
+    const SceneObject* player = level.FindObject("Player");
+    ASSERT_NE(player, nullptr);
+    constexpr float kAhead = 4;  // metres, within the rim
+    Tagged(level, "Test gem", "Coin", player->transform.Position() + Vec3(0, 0, -kAhead));
+    RunFrames(*engine, 1);
+
+    const float scale = screenSize.y / 1080;
+    const float top = 140 * scale, bottom = screenSize.y - 420 * scale;
+    const std::vector<GuiDrawCommand>& drawn = ui.Gui().DrawnThisFrame();
+    ASSERT_GE(drawn.size(), 3u) << "the backdrop, the face and the needle at least";
+    for (const GuiDrawCommand& d : drawn) {
+      for (Vec2 corner : d.corners) {
+        EXPECT_GE(corner.y, top) << d.texture.path;
+        EXPECT_LE(corner.y, bottom) << d.texture.path;
+        EXPECT_GE(corner.x, 0) << d.texture.path;
+        EXPECT_LE(corner.x, screenSize.x) << d.texture.path;
+      }
+    }
+    // The backdrop first, the needle last, both over the same square.
+    EXPECT_EQ(drawn.front().texture, (TextureRef{"textures/level_objects/radar-backdrop.png"}));
+    EXPECT_EQ(drawn.back().texture, kNeedle);
+    const Vec2 centre = Middle(drawn.back());
+    ExpectNear(Middle(drawn.front()), centre, 0.01f);
+    const RadarSystem1* radar = level.FindObject("Radar")->GetComponent<RadarSystem1>();
+    const Vec2 ahead = centre - Vec2(0, kAhead / radar->Scale);
+    bool seen = false;
+    for (const GuiDrawCommand& d : drawn) seen = seen || (d.texture == kGem && glm::distance(Middle(d), ahead) < 1.5f);
+    EXPECT_TRUE(seen) << "no gem marker near (" << ahead.x << ", " << ahead.y << ")";
+  }
 }
 
 }  // namespace
