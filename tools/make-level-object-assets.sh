@@ -71,7 +71,7 @@ def planks(x, y):
 
 # Shapes for the radar's pictures, drawn with 4 x 4 samples a pixel so edges stay smooth. Each
 # layer is a coverage test on (x, y) in pixels and a colour; later layers lie over earlier ones.
-def layered(size, layers):
+def layered(layers):
     def pixel(px, py):
         r = g = b = a = 0.0
         for inside, colour in layers:
@@ -177,12 +177,12 @@ def updraft(x, y):
 write_png(sys.argv[1] + "/river.png", 64, 64, river)
 write_png(sys.argv[1] + "/planks.png", 64, 64, planks)
 write_png(sys.argv[1] + "/updraft.png", 64, 64, updraft)
-write_png(sys.argv[1] + "/radar-backdrop.png", 256, 256, layered(256, backdrop_layers))
-write_png(sys.argv[1] + "/radar-base.png", 256, 256, layered(256, base_layers))
-write_png(sys.argv[1] + "/radar-needle.png", 256, 256, layered(256, needle_layers))
-write_png(sys.argv[1] + "/radar-gem.png", 32, 32, layered(32, gem_layers))
-write_png(sys.argv[1] + "/radar-enemy.png", 32, 32, layered(32, enemy_layers))
-write_png(sys.argv[1] + "/radar-checkpoint.png", 32, 32, layered(32, checkpoint_layers))
+write_png(sys.argv[1] + "/radar-backdrop.png", 256, 256, layered(backdrop_layers))
+write_png(sys.argv[1] + "/radar-base.png", 256, 256, layered(base_layers))
+write_png(sys.argv[1] + "/radar-needle.png", 256, 256, layered(needle_layers))
+write_png(sys.argv[1] + "/radar-gem.png", 32, 32, layered(gem_layers))
+write_png(sys.argv[1] + "/radar-enemy.png", 32, 32, layered(enemy_layers))
+write_png(sys.argv[1] + "/radar-checkpoint.png", 32, 32, layered(checkpoint_layers))
 PY
 
 echo "made $sounds/splash.wav, $sounds/crate-break.wav and the textures under $textures"
