@@ -389,6 +389,53 @@ TEST(Throwing, TellsTheAnimatorWhatItHolds) {
   }
 }
 
+TEST(Throwing, TheShippedPlayersGrabBoxTakesForItAloneAndTheArmsShowWhatIsHeld) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    float armsUp;  // least height of the left hand's direction from the shoulder, once taken
+  };
+  const std::vector<Case> cases = {
+      {"lifting: arms above the head", "Pickup", 0.9f},
+      {"pushing: arms forward", "Pushable", -0.2f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld w;
+    Floor(w.Scene());
+    w.Camera();
+    LogCapture log;
+    PlayerMove& p = w.Player();
+    const Throwing& throwing = *p.Object().GetComponent<Throwing>();
+    // A kill volume that only the grab box reaches, not the player's capsule.
+    SceneObject& kill = Place(w.Scene(), "Kill", {0, 1.5f, 1.1f});
+    kill.tag = "ground";
+    kill.AddComponent<BoxCollider>().size = Vec3(0.3f);
+    kill.GetComponent<BoxCollider>()->isTrigger = true;
+    w.Run(20);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(Health::isDeath);
+
+    const Transform& shoulder = *p.GetTransform().Find("Model/Shoulder L");
+    auto armDirection = [&] { return shoulder.LocalRotation() * Vec3(0, -1, 0); };
+    EXPECT_LT(armDirection().y, -0.99f);
+    RigidBody& crate = BoxBody(w.Scene(), "Crate", {0, 0.5f, 1.2f});
+    crate.Object().tag = c.tag;
+    crate.Object().AddComponent<MeshRenderer>();
+    w.pad->Hold(InputButton::Grab, true);
+    ASSERT_TRUE(w.RunUntil([&] { return throwing.heldObj.Get() == &crate.Object(); }, 60));
+    w.Run(40);
+    EXPECT_GT(armDirection().y, c.armsUp);
+    EXPECT_GT(armDirection().z, -0.1f);
+    w.pad->Hold(InputButton::Grab, false);
+    w.Run(2);
+    if (std::string(c.tag) == "Pickup") w.pad->Tap(InputButton::Grab);
+    w.Run(60);
+    EXPECT_EQ(throwing.heldObj.Get(), nullptr);
+    EXPECT_LT(armDirection().y, -0.99f);
+  }
+}
+
 TEST(Throwing, ADyingPlayerThrowsTheCarriedPickupBeforeTheGameStops) {
   for (const char* tag : {"Pickup", "Pushable"}) {
     SCOPED_TRACE(tag);
