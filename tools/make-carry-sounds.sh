@@ -1,6 +1,7 @@
 #!/bin/sh
-# Makes the carrying sounds under assets/sounds/player/ with sox: a soft wooden knock with a small
-# rising "hup" for taking an object, and a breathy whoosh for throwing one. 16-bit mono
+# Makes the carrying sounds with sox: under assets/sounds/player/ a soft wooden knock with a small
+# rising "hup" for taking an object and a breathy whoosh for throwing one; under
+# assets/sounds/level_objects/ the clunk of a pressure plate going down. 16-bit mono
 # 22,050 Hz WAV, peaks below -1 dBFS, faded in and out so they never click. Run from anywhere;
 # commit the results.
 set -eu
@@ -20,4 +21,12 @@ rm "$out/pickup-knock.wav" "$out/pickup-tone.wav"
 sox -R -n $fmt "$out/throw.wav" synth 0.4 whitenoise sinc 300-2500 \
   fade h 0.08 0.4 0.2 compand 0.02,0.2 -60,-60,-30,-12,0,-6 norm -1.2
 
-echo "made $out/pickup.wav and $out/throw.wav"
+# Pressure plate going down: a low wooden clunk with a short click on top (0.3 s).
+plates="$(cd "$(dirname "$0")/.." && pwd)/assets/sounds/level_objects"
+mkdir -p "$plates"
+sox -R -n $fmt "$plates/plate-clunk.wav" synth 0.3 brownnoise lowpass 500 fade q 0.003 0.3 0.25 gain -2
+sox -R -n $fmt "$plates/plate-click.wav" synth 0.3 sine 1200-900 fade q 0.002 0.06 0.05 pad 0 0.24 gain -12
+sox -R -m "$plates/plate-clunk.wav" "$plates/plate-click.wav" $fmt "$plates/plate.wav" norm -3
+rm "$plates/plate-clunk.wav" "$plates/plate-click.wav"
+
+echo "made $out/pickup.wav, $out/throw.wav and $plates/plate.wav"

@@ -12,6 +12,7 @@ void RegisterLevelObjectComponents(ComponentRegistry& registry) {
   registry.Register<MaterialMover>();
   registry.Register<ChestDemo>();
   registry.Register<DemoTextFade>();
+  registry.Register<PressurePlate>();
 }
 
 }  // namespace ct

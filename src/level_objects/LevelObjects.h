@@ -7,6 +7,7 @@
 #include "level_objects/DestroyObject.h"
 #include "level_objects/MaterialMover.h"
 #include "level_objects/MoveToPoints.h"
+#include "level_objects/PressurePlate.h"
 #include "level_objects/Rotator.h"
 #include "level_objects/TriggerParent.h"
 #include "level_objects/Water.h"
