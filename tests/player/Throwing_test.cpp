@@ -29,7 +29,7 @@ const std::string kThrowClip = "sounds/player/throw.wav";
 /// A floor, a camera, and a player built in code (2 m capsule, 1 kg, feet at the origin,
 /// facing +z) carrying Throwing with a grab box like the template's, which `configure` may
 /// change before the player's creation runs.
-struct CarryWorld : PlayerWorld {
+struct CarryWorld : CombatWorld {
   explicit CarryWorld(const std::function<void(Throwing&)>& configure = {}, Quat facing = IdentityRotation()) {
     Floor(Scene());
     Camera();
@@ -157,11 +157,7 @@ TEST(Throwing, LiftsAPickupAboveThePlayerLighterAndThrowsItOnTheNextPress) {
     ExpectNear(w.Body(crate).Velocity() - before, facing * c.throwForce, kThrowTolerance);
     w.Run(1);
     EXPECT_EQ(crate.GetComponent<FixedJoint>(), nullptr);
-    std::vector<std::string> played;
-    for (const SoundRecord& r : w.audio->Record()) {
-      if (r.kind == SoundEventKind::Play) played.push_back(r.clip);
-    }
-    EXPECT_EQ(played, (std::vector<std::string>{kPickUpClip, kThrowClip}));
+    EXPECT_EQ(w.Played(), (std::vector<std::string>{kPickUpClip, kThrowClip}));
   }
 }
 
@@ -319,6 +315,7 @@ TEST(Throwing, LetsGoWhenTheHeldObjectIsGoneOrRetagged) {
     const char* tag;
     std::function<void(SceneObject&)> change;
     std::function<void(PlayerWorld&)> letGo;  // what the player does afterwards
+    bool thrown;                              // with its sound
   };
   auto release = [](PlayerWorld& w) { w.pad->Hold(InputButton::Grab, false); w.Run(2); };
   auto pressAgain = [](PlayerWorld& w) {
@@ -329,10 +326,10 @@ TEST(Throwing, LetsGoWhenTheHeldObjectIsGoneOrRetagged) {
   };
   auto idle = [](PlayerWorld& w) { w.Run(2); };
   const std::vector<Case> cases = {
-      {"pushable destroyed", "Pushable", [](SceneObject& o) { o.GetScene().Destroy(o); }, idle},
-      {"pickup destroyed", "Pickup", [](SceneObject& o) { o.GetScene().Destroy(o); }, idle},
-      {"pushable retagged, then released", "Pushable", [](SceneObject& o) { o.tag = "Untagged"; }, release},
-      {"pickup retagged, then pressed", "Pickup", [](SceneObject& o) { o.tag = "Untagged"; }, pressAgain},
+      {"pushable destroyed", "Pushable", [](SceneObject& o) { o.GetScene().Destroy(o); }, idle, false},
+      {"pickup destroyed", "Pickup", [](SceneObject& o) { o.GetScene().Destroy(o); }, idle, false},
+      {"pushable retagged, then released", "Pushable", [](SceneObject& o) { o.tag = "Untagged"; }, release, false},
+      {"pickup retagged, then pressed", "Pickup", [](SceneObject& o) { o.tag = "Untagged"; }, pressAgain, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,6 +346,7 @@ TEST(Throwing, LetsGoWhenTheHeldObjectIsGoneOrRetagged) {
     EXPECT_FALSE(w.throwing->HoldsPushable());
     EXPECT_FLOAT_EQ(w.player->rotateSpeed, 0.7f);
     EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(w.Played(), c.thrown ? std::vector<std::string>{kThrowClip} : std::vector<std::string>{});
     if (RigidBody* body = held.IsDestroyed() ? nullptr : held.GetComponent<RigidBody>()) {
       EXPECT_NEAR(body->mass, 2, kMassTolerance);
       EXPECT_EQ(held.GetComponent<FixedJoint>(), nullptr);
@@ -439,7 +437,7 @@ TEST(Throwing, TheShippedPlayersGrabBoxTakesForItAloneAndTheArmsShowWhatIsHeld) 
 TEST(Throwing, ADyingPlayerThrowsTheCarriedPickupBeforeTheGameStops) {
   for (const char* tag : {"Pickup", "Pushable"}) {
     SCOPED_TRACE(tag);
-    PlayerWorld w;
+    CombatWorld w;
     Floor(w.Scene());
     w.Camera();
     PlayerMove& p = w.Player();
@@ -463,8 +461,6 @@ TEST(Throwing, ADyingPlayerThrowsTheCarriedPickupBeforeTheGameStops) {
       // Only carried pickups are thrown; a pushable stays held.
       EXPECT_EQ(throwing.heldObj.Get(), &crate.Object());
     }
-    Health::isDeath = false;
-    w.engine.GetTime().SetTimeScale(1);
   }
 }
 
