@@ -1,7 +1,8 @@
 // Carrying and pushing: the grab box's repair, lifting a pickup (hold position, free-space test,
 // lighter mass with its clamp, sound) and throwing it, the wait before taking again, holding a
-// pushable (joint limits, no steering turn, facing it, release, breaking), letting go of an object
-// that is gone or retagged, the animator's parameters, and the dying player's throw.
+// pushable (joint limits, no steering turn, facing it, a second press, release, breaking), letting
+// go of an object that is gone or retagged, the animator's parameters, and the dying player's
+// throw.
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,13 @@ TEST(Throwing, HoldsAPushableWhereItIsAndBlocksTurningBySteering) {
   // It turns towards the block; the joint, which keeps the pose of the moment of grabbing,
   // turns the block along a little, so the two settle a few degrees apart.
   EXPECT_GT(facesBlock(), facedAtFirst + 0.005f);
+
+  // A second press (another key or the pad) while "Grab" is held neither throws nor lets go.
+  w.pad->Tap(InputButton::Grab);
+  w.Run(3);
+  EXPECT_EQ(w.throwing->heldObj.Get(), &block);
+  EXPECT_EQ(block.GetComponent<FixedJoint>(), joint);
+  EXPECT_FLOAT_EQ(w.player->rotateSpeed, 0);
 
   LogCapture log;
   w.pad->Hold(InputButton::Grab, false);
