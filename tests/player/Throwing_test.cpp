@@ -343,6 +343,8 @@ TEST(Throwing, LetsGoWhenTheHeldObjectIsGoneOrRetagged) {
     SCOPED_TRACE(c.name);
     CarryWorld w([](Throwing& t) { t.throwSound = SoundClip{kThrowClip}; });
     SceneObject& held = w.Crate(c.tag, 2);
+    // A destroyed crate is freed at the end of its frame; only the handle may be asked then.
+    const Handle<SceneObject> stillThere = &held;
     ASSERT_TRUE(w.HoldGrabUntilTaken());
     w.Run(10);
     LogCapture log;
@@ -355,9 +357,9 @@ TEST(Throwing, LetsGoWhenTheHeldObjectIsGoneOrRetagged) {
     EXPECT_FLOAT_EQ(w.player->rotateSpeed, 0.7f);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(w.Played(), c.thrown ? std::vector<std::string>{kThrowClip} : std::vector<std::string>{});
-    if (RigidBody* body = held.IsDestroyed() ? nullptr : held.GetComponent<RigidBody>()) {
-      EXPECT_NEAR(body->mass, 2, kMassTolerance);
-      EXPECT_EQ(held.GetComponent<FixedJoint>(), nullptr);
+    if (const SceneObject* crate = stillThere.Get()) {
+      EXPECT_NEAR(crate->GetComponent<RigidBody>()->mass, 2, kMassTolerance);
+      EXPECT_EQ(crate->GetComponent<FixedJoint>(), nullptr);
     }
     // Empty-handed again: a new pickup can be taken.
     w.Run(15);
