@@ -4,7 +4,6 @@
 
 #include "player/CameraFollow.h"
 #include "player/CharacterMotor.h"
-#include "player/CombatLinks.h"
 #include "player/GrabBox.h"
 #include "player/PlayerMove.h"
 #include "player/SmoothFollowCSharp.h"
