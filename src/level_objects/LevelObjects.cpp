@@ -14,6 +14,7 @@ void RegisterLevelObjectComponents(ComponentRegistry& registry) {
   registry.Register<DemoTextFade>();
   registry.Register<Goal>();
   registry.Register<RadarSystem1>();
+  registry.Register<PressurePlate>();
 }
 
 }  // namespace ct

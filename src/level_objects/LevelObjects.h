@@ -8,6 +8,7 @@
 #include "level_objects/Goal.h"
 #include "level_objects/MaterialMover.h"
 #include "level_objects/MoveToPoints.h"
+#include "level_objects/PressurePlate.h"
 #include "level_objects/RadarSystem1.h"
 #include "level_objects/Rotator.h"
 #include "level_objects/TriggerParent.h"
