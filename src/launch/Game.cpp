@@ -15,6 +15,7 @@
 #include "engine/platform/PreferencesStore.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Ui.h"
+#include "level_flow/LevelFlow.h"
 #include "level_flow/StoredProgress.h"
 #include "player/Player.h"
 #include "level_objects/LevelObjects.h"
@@ -30,6 +31,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterPlayerComponents(registry);
   RegisterCombatComponents(registry);
   RegisterLevelObjectComponents(registry);
+  RegisterLevelFlowComponents(registry);
 }
 
 namespace {

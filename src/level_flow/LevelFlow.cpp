@@ -1,0 +1,7 @@
+#include "level_flow/LevelFlow.h"
+
+namespace ct {
+
+void RegisterLevelFlowComponents(ComponentRegistry& registry) { registry.Register<GUIManager>(); }
+
+}  // namespace ct
