@@ -1,8 +1,10 @@
 #pragma once
-// The level objects: the trigger relay, waypoint movers, water, timed destruction and the
+// The level objects: gems, checkpoints, the trigger relay, waypoint movers, water, timed destruction and the
 // ambient props.
 
+#include "level_objects/Checkpoint.h"
 #include "level_objects/ChestDemo.h"
+#include "level_objects/Coin.h"
 #include "level_objects/DemoTextFade.h"
 #include "level_objects/DestroyObject.h"
 #include "level_objects/MaterialMover.h"
@@ -18,7 +20,7 @@ class ComponentRegistry;
 
 /// Makes the level objects known to scene files by name: "TriggerParent", "MoveToPoints",
 /// "Water", "DestroyObject", "Rotator", "WheelController", "MaterialMover", "ChestDemo",
-/// "DemoTextFade".
+/// "DemoTextFade", "Coin", "Checkpoint".
 void RegisterLevelObjectComponents(ComponentRegistry& registry);
 
 }  // namespace ct
