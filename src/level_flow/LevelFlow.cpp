@@ -2,6 +2,9 @@
 
 namespace ct {
 
-void RegisterLevelFlowComponents(ComponentRegistry& registry) { registry.Register<GUIManager>(); }
+void RegisterLevelFlowComponents(ComponentRegistry& registry) {
+  registry.Register<GUIManager>();
+  registry.Register<PausePanel>();
+}
 
 }  // namespace ct

@@ -133,6 +133,19 @@ bool UiSystem::HandleEvent(const DeviceEvent& event) {
       inspectorOpen_ = !inspectorOpen_;
       return true;
     }
+    const bool typing = inspectorOpen_ && io.WantCaptureKeyboard;
+    if (dialog_ && key->down && !typing) {
+      const bool shift = impl_->held[int(Key::LeftShift)] || impl_->held[int(Key::RightShift)];
+      switch (key->key) {
+        case Key::Tab: QueueFocusAction(shift ? -1 : 1); return true;
+        case Key::Down: case Key::Right: QueueFocusAction(1); return true;
+        case Key::Up: case Key::Left: QueueFocusAction(-1); return true;
+        case Key::Enter:
+          if (!key->repeat) QueueFocusAction(0);
+          return true;
+        default: break;
+      }
+    }
     impl_->held[int(key->key)] = key->down;
     io.KeysDown[int(key->key)] = key->down;
     io.KeyCtrl = impl_->held[int(Key::LeftCtrl)] || impl_->held[int(Key::RightCtrl)];
@@ -140,6 +153,21 @@ bool UiSystem::HandleEvent(const DeviceEvent& event) {
     io.KeyAlt = impl_->held[int(Key::LeftAlt)] || impl_->held[int(Key::RightAlt)];
     // Key releases always reach the game, so nothing stays held behind the inspector.
     return inspectorOpen_ && io.WantCaptureKeyboard && key->down;
+  }
+  if (const auto* pad = std::get_if<GamepadButtonEvent>(&event); pad && dialog_) {
+    switch (pad->button) {
+      case GamepadButton::DpadDown: case GamepadButton::DpadRight:
+        if (pad->down) QueueFocusAction(1);
+        return true;
+      case GamepadButton::DpadUp: case GamepadButton::DpadLeft:
+        if (pad->down) QueueFocusAction(-1);
+        return true;
+      case GamepadButton::South:
+        if (pad->down) QueueFocusAction(0);
+        // Its release still reaches the game, so the jump button is not left held.
+        return pad->down;
+      default: return false;
+    }
   }
   if (const auto* text = std::get_if<TextEvent>(&event)) {
     io.AddInputCharactersUTF8(text->utf8.c_str());
@@ -195,7 +223,66 @@ UiButton* UiSystem::ButtonAt(Vec2 point) const {
   return nullptr;
 }
 
+// ---- Keyboard and gamepad focus --------------------------------------------------------------
+
+void UiSystem::QueueFocusAction(int action) { focusQueue_.push_back(action); }
+
+UiButton* UiSystem::FocusedButton() const { return dialog_ ? focused_.Get() : nullptr; }
+
+void UiSystem::UpdateFocus() {
+  dialog_.Reset();
+  for (const Hit& h : hits_) {
+    SceneObject* o = h.object.Get();
+    const UiPanel* panel = o ? o->GetComponent<UiPanel>() : nullptr;
+    if (panel && panel->enabled && panel->modal) dialog_ = Handle<SceneObject>(o);
+  }
+  focusable_.clear();
+  SceneObject* dialog = dialog_.Get();
+  if (!dialog) {
+    focused_.Reset();
+    return;
+  }
+  const ScreenRect* focusedRect = nullptr;
+  for (const Hit& h : hits_) {
+    SceneObject* o = h.object.Get();
+    UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
+    if (!b || !b->enabled || !b->interactable) continue;
+    bool inside = false;
+    for (SceneObject* up = o; up && !inside; up = up->Parent()) inside = up == dialog;
+    if (!inside) continue;
+    focusable_.emplace_back(b);
+    if (b == focused_.Get()) focusedRect = &h.rect;
+  }
+  if (!focusedRect) {
+    focused_ = focusable_.empty() ? Handle<UiButton>() : focusable_.front();
+    for (const Hit& h : hits_) {
+      if (focused_ && h.object.Get() == &focused_->Object()) focusedRect = &h.rect;
+    }
+  }
+  if (focusedRect) {
+    const float thickness = std::max(4.0f, focusedRect->size.y * 0.05f);
+    ImGui::GetBackgroundDrawList()->AddRect(Im(focusedRect->min - Vec2(thickness * 0.5f)),
+                                            Im(focusedRect->Max() + Vec2(thickness * 0.5f)),
+                                            IM_COL32(255, 236, 120, 255), thickness, 0, thickness);
+  }
+}
+
 void UiSystem::OnFrameBegin() {
+  std::vector<int> actions = std::move(focusQueue_);
+  focusQueue_.clear();
+  for (int action : actions) {
+    if (focusable_.empty()) break;
+    auto at = std::find(focusable_.begin(), focusable_.end(), focused_);
+    std::size_t index = at == focusable_.end() ? 0 : std::size_t(at - focusable_.begin());
+    if (action == 0) {
+      UiButton* b = focusable_[index].Get();
+      // The press may change the UI: the focus is found again at the next layout.
+      if (b && b->IsActiveAndEnabled() && b->interactable) b->Click();
+      break;
+    }
+    const std::size_t n = focusable_.size();
+    focused_ = focusable_[(index + (action > 0 ? 1 : n - 1)) % n];
+  }
   std::vector<PointerEvent> queue = std::move(pointerQueue_);
   pointerQueue_.clear();
   for (const PointerEvent& p : queue) {
@@ -237,6 +324,10 @@ void UiSystem::OnFrameBegin() {
 
 void UiSystem::OnSceneUnloading(Scene&) {
   hits_.clear();
+  dialog_.Reset();
+  focusable_.clear();
+  focused_.Reset();
+  focusQueue_.clear();
   pressed_.clear();
   impl_->inspector.selected.Reset();
 }
@@ -473,6 +564,7 @@ void UiSystem::OnGuiBegin() {
   ImGui::NewFrame();
   gui_.BeginFrame();
   LayoutCanvases();
+  UpdateFocus();
   overlayLaidOut_.clear();
   if (overlay_) overlayLaidOut_ = overlay_(ScreenSize(engine_));
 }

@@ -79,6 +79,10 @@ class UiSystem final : public EngineSystem {
   /// (pixels), as laid out at the last frame.
   bool Covers(Vec2 point) const;
 
+  /// The button that the keyboard and gamepad focus is on, inside the topmost shown dialog (a
+  /// modal UiPanel), as laid out at the last frame; null when no dialog is shown.
+  UiButton* FocusedButton() const;
+
   /// What the touch controls look like this frame; drawn over the game's UI.
   void SetTouchControls(const TouchControlsView& view) { touch_ = view; }
 
@@ -119,6 +123,11 @@ class UiSystem final : public EngineSystem {
   void LayoutElement(SceneObject& object, const ScreenRect& parent, float scale);
   UiButton* ButtonAt(Vec2 point) const;
   void DrawTouchControls();
+  /// Finds the topmost dialog and its buttons in the last layout, keeps the focus on one of
+  /// them, and draws its frame.
+  void UpdateFocus();
+  /// A focus move (+1 next, -1 previous) or a press (0) from the keyboard or a gamepad.
+  void QueueFocusAction(int action);
   void DrawOverlay();
   /// The topmost overlay element under `point`, as laid out at the last frame; null: none.
   const UiOverlayElement* OverlayAt(Vec2 point) const;
@@ -131,6 +140,10 @@ class UiSystem final : public EngineSystem {
   std::vector<PointerEvent> pointerQueue_;
   std::map<int, Handle<UiButton>> pressed_;  // by pointer id
   std::map<int, bool> pointerTaken_;         // presses the UI kept, by pointer id
+  Handle<SceneObject> dialog_;               // the topmost modal panel at the last layout
+  std::vector<Handle<UiButton>> focusable_;  // its buttons, in drawing order
+  Handle<UiButton> focused_;
+  std::vector<int> focusQueue_;              // actions for the next frame's start
   TouchControlsView touch_;
   UiOverlay overlay_;
   std::vector<UiOverlayElement> overlayLaidOut_;
