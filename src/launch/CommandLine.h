@@ -44,6 +44,9 @@ struct LaunchOptions {
   HeadlessOptions headless;
   /// Written after the last of --frames frames in a window, as PNG.
   std::filesystem::path screenshot;
+  /// The window's size in pixels (--window WIDTHxHEIGHT).
+  int windowWidth = 1280;
+  int windowHeight = 720;
   /// Start the window with the debug inspector open.
   bool inspector = false;
   /// When the on-screen touch controls show: "auto" (on touch screens), "always", "never".
