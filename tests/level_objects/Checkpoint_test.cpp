@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatFixture.h"
 #include "combat/Health.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -29,13 +30,6 @@ constexpr const char* kRetagWarning =
 constexpr const char* kNoHealthError = "For Checkpoint to work, the Player needs 'Health' script attached";
 
 const Color kResting{0.48f, 0.55f, 0.66f, 1};
-
-void ExpectColor(const Color& a, const Color& b) {
-  EXPECT_NEAR(a.r, b.r, 1e-6f);
-  EXPECT_NEAR(a.g, b.g, 1e-6f);
-  EXPECT_NEAR(a.b, b.b, 1e-6f);
-  EXPECT_NEAR(a.a, b.a, 1e-6f);
-}
 
 /// Physics, recorded sound, the stored values (the tutorial done unless told otherwise), a
 /// level controller (not started) to count, and a kinematic body tagged "Player" with Health.

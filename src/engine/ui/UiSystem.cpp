@@ -156,15 +156,15 @@ bool UiSystem::HandleEvent(const DeviceEvent& event) {
   }
   if (const auto* pad = std::get_if<GamepadButtonEvent>(&event); pad && dialog_) {
     switch (pad->button) {
+      // Releases still reach the game, so nothing is left held there (South is also Jump).
       case GamepadButton::DpadDown: case GamepadButton::DpadRight:
         if (pad->down) QueueFocusAction(1);
-        return true;
+        return pad->down;
       case GamepadButton::DpadUp: case GamepadButton::DpadLeft:
         if (pad->down) QueueFocusAction(-1);
-        return true;
+        return pad->down;
       case GamepadButton::South:
         if (pad->down) QueueFocusAction(0);
-        // Its release still reaches the game, so the jump button is not left held.
         return pad->down;
       default: return false;
     }
