@@ -34,7 +34,7 @@ std::string_view UsageText() {
   return "usage:\n"
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
          "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
-         "           [--window WIDTHxHEIGHT]\n"
+         "           [--window-size WIDTHxHEIGHT]\n"
          "                                play in a window (F11 full screen, F1 inspector)\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
@@ -65,7 +65,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
     } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--assets" ||
                a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
                a == "--seed" || a == "--frame-time" || a == "--ads" ||
-               a == "--screenshot" || a == "--touch-controls" || a == "--window") {
+               a == "--screenshot" || a == "--touch-controls" ||
+               a == "--window-size") {
       auto v = value();
       if (!v) return v.GetError();
       std::string_view text = *v;
@@ -85,12 +86,12 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
           return Error{fmt::format("--touch-controls {}: expected auto, always or never", text)};
         }
         o.touchControls = std::string(text);
-      } else if (a == "--window") {
+      } else if (a == "--window-size") {
         const std::size_t x = text.find('x');
         auto w = ParseNumber<int>(text.substr(0, x == std::string_view::npos ? 0 : x));
         auto h = ParseNumber<int>(x == std::string_view::npos ? std::string_view{} : text.substr(x + 1));
         if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
-          return Error{fmt::format("--window {}: expected WIDTHxHEIGHT in pixels, 64 to 8192 each", text)};
+          return Error{fmt::format("--window-size {}: expected WIDTHxHEIGHT in pixels, 64 to 8192 each", text)};
         }
         o.windowWidth = *w;
         o.windowHeight = *h;

@@ -44,7 +44,7 @@ struct LaunchOptions {
   HeadlessOptions headless;
   /// Written after the last of --frames frames in a window, as PNG.
   std::filesystem::path screenshot;
-  /// The window's size in pixels (--window WIDTHxHEIGHT).
+  /// The window's size in pixels (--window-size WIDTHxHEIGHT).
   int windowWidth = 1280;
   int windowHeight = 720;
   /// Start the window with the debug inspector open.

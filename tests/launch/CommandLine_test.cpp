@@ -33,7 +33,7 @@ TEST(CommandLine, GoodArguments) {
   EXPECT_EQ(shot->mode, LaunchMode::Window);
   EXPECT_EQ(shot->screenshot, "demo.png");
   EXPECT_TRUE(shot->inspector);
-  auto phone = ParseCommandLine({"--window", "1080x2340"});
+  auto phone = ParseCommandLine({"--window-size", "1080x2340"});
   ASSERT_TRUE(phone.Ok()) << phone.Message();
   EXPECT_EQ(phone->windowWidth, 1080);
   EXPECT_EQ(phone->windowHeight, 2340);
@@ -58,9 +58,9 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--field", "Player:Move."}, "--field Player:Move.: expected Object:Component.field"},
       {{"--headless", "--check-assets"}, "--headless and --check-assets cannot be combined"},
       {{"--touch-controls", "sometimes"}, "--touch-controls sometimes: expected auto, always or never"},
-      {{"--window", "1080"}, "--window 1080: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
-      {{"--window", "10x720"}, "--window 10x720: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
-      {{"--window", "800x"}, "--window 800x: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "1080"}, "--window-size 1080: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "10x720"}, "--window-size 10x720: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "800x"}, "--window-size 800x: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N (above 0) to know when to take it"},
       {{"--headless", "--scene", "X", "--frames", "2", "--screenshot", "a.png"},
        "--screenshot needs a window: leave out --headless"},
