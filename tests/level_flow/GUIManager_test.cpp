@@ -21,6 +21,7 @@ namespace {
 using test::FieldAccess;
 using test::LevelSetup;
 using test::LevelWorld;
+using test::QuickAdNetwork;
 
 bool AtOneOf(Vec3 p, const std::vector<Vec3>& points) {
   for (const Vec3& q : points) {
@@ -364,7 +365,7 @@ TEST(GUIManagerButtons, TimeAndScenes) {
   }
 }
 
-TEST(GUIManagerButtons, TheWatchButtonGoesOnlyWhenAVideoWasThere) {
+TEST(GUIManagerButtons, TheWatchButtonStaysAsTheShownVideoNoLongerReportsLoaded) {
   struct Case {
     const char* name;
     bool rewardedFills;
@@ -377,7 +378,7 @@ TEST(GUIManagerButtons, TheWatchButtonGoesOnlyWhenAVideoWasThere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimulatedAdSettings ads = LevelWorld::QuickAds();
+    SimulatedAdSettings ads = QuickAdNetwork();
     ads.rewardedFills = c.rewardedFills;
     LevelWorld w({}, ads);
     w.StartLevel();

@@ -22,6 +22,7 @@
 #include "level_flow/GUIManager.h"
 #include "level_flow/StoredProgress.h"
 #include "support/PlayerFixture.h"
+#include "support/QuickAdNetwork.h"
 
 namespace ct::test {
 
@@ -73,7 +74,7 @@ struct LevelSetup {
 /// game are in the catalog (with nothing in them) so the buttons' scene loads can be seen.
 class LevelWorld : public PlayerWorld {
  public:
-  explicit LevelWorld(const LevelSetup& setup = {}, const SimulatedAdSettings& ads = QuickAds()) {
+  explicit LevelWorld(const LevelSetup& setup = {}, const SimulatedAdSettings& ads = QuickAdNetwork()) {
     ResetProcessWideValues();
     auto network = std::make_unique<SimulatedAdNetwork>(ads);
     network_ = network.get();
@@ -144,17 +145,6 @@ class LevelWorld : public PlayerWorld {
     mainHud = &hud;
   }
   ~LevelWorld() { ResetProcessWideValues(); }
-
-  /// Short advert times, so a rewarded video plays out in a few simulated seconds.
-  static SimulatedAdSettings QuickAds() {
-    SimulatedAdSettings s;
-    s.loadDelaySeconds = 0.1;
-    s.interstitialSeconds = 0.5;
-    s.videoSeconds = 1.0;
-    s.viewerActsAfterSeconds = 0.3;
-    s.closeAfterSeconds = 0.2;
-    return s;
-  }
 
   /// Switches the controller on; its start runs at the beginning of the next frame.
   void StartLevel() { gui->Object().SetActive(true); }
