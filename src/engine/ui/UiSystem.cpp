@@ -260,10 +260,14 @@ void UiSystem::UpdateFocus() {
     }
   }
   if (focusedRect) {
+    // A light frame inside a dark one, so it shows on light and dark buttons alike.
     const float thickness = std::max(4.0f, focusedRect->size.y * 0.05f);
-    ImGui::GetBackgroundDrawList()->AddRect(Im(focusedRect->min - Vec2(thickness * 0.5f)),
-                                            Im(focusedRect->Max() + Vec2(thickness * 0.5f)),
-                                            IM_COL32(255, 236, 120, 255), thickness, 0, thickness);
+    const Vec2 grow(thickness);
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    draw->AddRect(Im(focusedRect->min - grow), Im(focusedRect->Max() + grow),
+                  IM_COL32(20, 24, 40, 255), thickness, 0, thickness * 2);
+    draw->AddRect(Im(focusedRect->min - grow * 0.5f), Im(focusedRect->Max() + grow * 0.5f),
+                  IM_COL32(255, 255, 255, 255), thickness, 0, thickness);
   }
 }
 
