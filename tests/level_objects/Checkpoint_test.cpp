@@ -136,19 +136,14 @@ TEST(Checkpoint, LightsItselfAndRestsTheOthersInItsOwnRestingColour) {
   SceneObject& other = w.Post({20, 0, 20}, otherResting).Object();
   other.GetComponent<MeshRenderer>()->material.color = {1, 1, 0, 1};  // lit by hand
   w.engine.Frame(kFrame);
-  MeshRenderer& own = *first.Object().GetComponent<MeshRenderer>();
-  w.player->transform.SetPosition({0, 0.5f, 20});
-  // Look in the frame of the touch, before the checkpoint is gone.
-  bool seen = false;
-  for (int f = 0; f < 3 && !seen; ++f) {
-    w.engine.Frame(kFrame);
-    seen = w.gui->chkPcleared == 1;
-    if (seen) {
-      ExpectColor(own.material.color, {0.2f, 0.9f, 0.4f, 0.4f});
-      ExpectColor(other.GetComponent<MeshRenderer>()->material.color, kResting);
-    }
-  }
-  EXPECT_TRUE(seen);
+  // The touch itself, so the colours can be read before the frame's end removes the post.
+  first.OnTriggerEnter(*w.player->GetComponent<Collider>());
+  EXPECT_EQ(w.gui->chkPcleared, 1);
+  ExpectColor(first.Object().GetComponent<MeshRenderer>()->material.color, {0.2f, 0.9f, 0.4f, 0.4f});
+  ExpectColor(other.GetComponent<MeshRenderer>()->material.color, kResting);
+  EXPECT_TRUE(first.Object().IsDestroyed());
+  w.engine.Frame(kFrame);
+  EXPECT_EQ(w.engine.CurrentScene().FindObject("Checkpoint 1", true), nullptr) << "gone at the end of the frame";
 }
 
 TEST(Checkpoint, OnTheFirstRunItTellsTheTutorialInstead) {
