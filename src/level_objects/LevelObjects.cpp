@@ -14,6 +14,8 @@ void RegisterLevelObjectComponents(ComponentRegistry& registry) {
   registry.Register<DemoTextFade>();
   registry.Register<Coin>();
   registry.Register<Checkpoint>();
+  registry.Register<Goal>();
+  registry.Register<RadarSystem1>();
 }
 
 }  // namespace ct
