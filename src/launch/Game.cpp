@@ -17,6 +17,7 @@
 #include "engine/platform/SystemShell.h"
 #include "engine/ui/Ui.h"
 #include "front_end/FrontEnd.h"
+#include "level_flow/LevelFlow.h"
 #include "level_flow/StoredProgress.h"
 #include "player/Player.h"
 #include "level_objects/LevelObjects.h"
@@ -33,6 +34,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterCombatComponents(registry);
   RegisterLevelObjectComponents(registry);
   RegisterFrontEndComponents(registry);
+  RegisterLevelFlowComponents(registry);
 }
 
 namespace {

@@ -38,6 +38,10 @@ TEST(CommandLine, GoodArguments) {
   EXPECT_EQ(phone->windowWidth, 2340);
   EXPECT_EQ(phone->windowHeight, 1080);
   EXPECT_EQ(phone->untilScene, "MainMenu");
+  auto upright = ParseCommandLine({"--window-size", "1080x2340"});
+  ASSERT_TRUE(upright.Ok()) << upright.Message();
+  EXPECT_EQ(upright->windowWidth, 1080);
+  EXPECT_EQ(upright->windowHeight, 2340);
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
 }
 
@@ -59,11 +63,12 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--field", "Player:Move."}, "--field Player:Move.: expected Object:Component.field"},
       {{"--headless", "--check-assets"}, "--headless and --check-assets cannot be combined"},
       {{"--touch-controls", "sometimes"}, "--touch-controls sometimes: expected auto, always or never"},
+      {{"--window-size", "1080"}, "--window-size 1080: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "10x720"}, "--window-size 10x720: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "800x"}, "--window-size 800x: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N (above 0) to know when to take it"},
       {{"--headless", "--scene", "X", "--frames", "2", "--screenshot", "a.png"},
        "--screenshot needs a window: leave out --headless"},
-      {{"--window-size", "2340"}, "--window-size 2340: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
-      {{"--window-size", "10x10"}, "--window-size 10x10: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
       {{"--headless", "--scene", "X", "--frames", "2", "--until-scene", "MainMenu"},
        "--until-scene needs a window: leave out --headless"},
   };
