@@ -19,6 +19,7 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/core/JsonParse.h"
 #include "engine/assets/ObjectCopy.h"
 #include "engine/assets/ReferenceCodecs.h"
 #include "engine/scene/ComponentType.h"
@@ -430,7 +431,7 @@ Result<LoadedScene> AssetLibrary::LoadScene(Engine& engine, std::string_view fil
 Result<LoadedScene> AssetLibrary::LoadSceneText(Engine& engine, std::string_view text,
                                                 std::string_view file, std::string sceneName,
                                                 int buildIndex) {
-  Result<Json> parsed = ParseJsonText(text, file);
+  Result<Json> parsed = ParseJson(text, file);
   if (!parsed) return parsed.GetError();
   const Json& doc = parsed.Value();
   try {
@@ -487,7 +488,7 @@ Result<const Template*> AssetLibrary::LoadTemplate(std::string_view path, std::s
   }
   Result<std::string> text = ReadTextFile(resolved.Value(), key);
   if (!text) return Error{text.Message() + usedBySuffix};
-  Result<Json> parsed = ParseJsonText(text.Value(), key);
+  Result<Json> parsed = ParseJson(text.Value(), key);
   if (!parsed) return Error{parsed.Message() + usedBySuffix};
   const Json& doc = parsed.Value();
 

@@ -8,17 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextPlace.h"
+#include "engine/core/JsonParse.h"
 
 namespace ct {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
 namespace {
 
@@ -38,23 +36,20 @@ std::string GetEnv(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-std::string Found(const Json& value) { return ", found " + value.dump(); }
+std::string Found(const Json& value) { return ", found " + JsonExcerpt(value); }
 
 // The same map the store keeps its values in.
 using StoreValues = std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>;
 
 // Checks the shape of a loaded file and fills `values`; returns what is wrong, empty if nothing.
-std::string ReadStore(const std::string& text, StoreValues& values) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return "not valid JSON at " + TextPlace(text, e.byte);
-  }
+std::string ReadStore(std::string_view text, StoreValues& values) {
+  Result<Json> parsed = ParseJson(text, {});
+  if (!parsed) return parsed.Message();
+  const Json& root = parsed.Value();
   if (!root.is_object()) return "the top level is not an object";
   for (const auto& [field, value] : root.items()) {
     if (field != "version" && field != "ints" && field != "strings") {
-      return "unknown field " + Json(field).dump();
+      return "unknown field " + JsonExcerpt(Json(field));
     }
   }
   const auto version = root.find("version");
@@ -72,7 +67,7 @@ std::string ReadStore(const std::string& text, StoreValues& values) {
           (value.is_number_integer() && !value.is_number_unsigned() &&
            value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-      if (!fits) return "\"ints\"." + Json(key).dump() + " must be a 32-bit integer" + Found(value);
+      if (!fits) return "\"ints\"." + JsonExcerpt(Json(key)) + " must be a 32-bit integer" + Found(value);
       values[key] = std::int32_t(value.get<std::int64_t>());
     }
   }
@@ -80,9 +75,9 @@ std::string ReadStore(const std::string& text, StoreValues& values) {
     if (!strings->is_object()) return "\"strings\" must be an object" + Found(*strings);
     for (const auto& [key, value] : strings->items()) {
       if (!value.is_string())
-        return "\"strings\"." + Json(key).dump() + " must be a string" + Found(value);
+        return "\"strings\"." + JsonExcerpt(Json(key)) + " must be a string" + Found(value);
       if (values.contains(key))
-        return "key " + Json(key).dump() + " is in both \"ints\" and \"strings\"";
+        return "key " + JsonExcerpt(Json(key)) + " is in both \"ints\" and \"strings\"";
       values[key] = value.get<std::string>();
     }
   }
@@ -140,21 +135,19 @@ PreferencesStore PreferencesStore::Open(fs::path file) {
     return store;
   }
 
-  Result<std::string> read = ReadWholeFile(path);
-  if (!read) {
-    const std::string& reason = read.Message();
+  Result<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    const std::string& reason = bytes.Message();
     Log::Error("Preferences file " + Quoted(path) + " cannot be read (" + reason +
                "); starting with empty preferences and leaving it as it is");
     store.flushRefusal_ = "it could not be read when the game started (" + reason + ")";
     return store;
   }
-  const std::string& text = read.Value();
+  const std::string& text = bytes.Value();
 
-  const std::string damage = ReadStore(text, store.values_);
-  if (damage.empty()) return store;
-
-  // Whatever was read before the fault is not trusted: the store starts empty.
-  store.values_.clear();
+  Result<void> read = store.ReadText(text);
+  if (read) return store;
+  const std::string& damage = read.Message();
   Result<fs::path> aside = SetAside(path);
   if (!aside.Ok()) {
     Log::Error("Preferences file " + Quoted(path) + " is damaged (" + damage +
@@ -166,6 +159,13 @@ PreferencesStore PreferencesStore::Open(fs::path file) {
   Log::Error("Preferences file " + Quoted(path) + " is damaged (" + damage + "); moved it to " +
              Quoted(*aside) + " and starting with empty preferences");
   return store;
+}
+
+Result<void> PreferencesStore::ReadText(std::string_view text) {
+  StoreValues values;
+  if (std::string damage = ReadStore(text, values); !damage.empty()) return Error{damage};
+  values_ = std::move(values);
+  return Success();
 }
 
 std::int32_t PreferencesStore::GetInt(std::string_view key, std::int32_t defaultValue) const {

@@ -65,6 +65,10 @@ class PreferencesStore {
   /// Stores a string under `key`, replacing whatever the key held. In memory until Flush().
   void SetString(std::string_view key, std::string_view value);
 
+  /// Replaces every value with the ones in `text`, the contents of a preferences file. When
+  /// the text is damaged, returns what is wrong ("\"version\" is missing") and changes nothing.
+  Result<void> ReadText(std::string_view text);
+
   /// Whether `key` holds a value of either kind.
   bool HasKey(std::string_view key) const;
   /// Removes `key` and its value, if any. In memory until Flush().

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace ct {
@@ -274,10 +275,27 @@ TEST_F(PreferencesStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
   };
   const std::vector<Case> cases = {
       {"cut short", "{\"version\":1,\n\"ints\":{\"coins\":5",
-       "not valid JSON at line 2, column 18"},
-      {"empty file", "", "not valid JSON at line 1, column 1"},
+       "malformed JSON at line 2, column 18: syntax error while parsing object - unexpected end "
+       "of input; expected '}'"},
+      {"empty file", "",
+       "malformed JSON at line 1, column 1: syntax error while parsing value - unexpected end of "
+       "input; expected '[', '{', or a literal"},
       {"bytes that are not UTF-8", "{\"version\":1,\"strings\":{\"name\":\"\xff\"}}",
-       "not valid JSON at line 1, column 33"},
+       "malformed JSON at line 1, column 33: syntax error while parsing value - invalid string: "
+       "ill-formed UTF-8 byte; last read: '\"\xff'"},
+      {"number too large for a double", "{\"version\":1,\"ints\":{\"coins\":1e400}}",
+       "malformed JSON at line 1, column 34: number 1e400 is out of range"},
+      {"nested far too deep",
+       "{\"version\":1,\"strings\":{\"name\":" + std::string(100000, '[') +
+           std::string(100000, ']') + "}}",
+       "malformed JSON at line 1, column " + std::to_string(30 + kJsonMaxDepth) +
+           ": arrays and objects nest deeper than " + std::to_string(kJsonMaxDepth) + " levels"},
+      {"a key twice", "{\"version\":1,\"ints\":{\"coins\":5,\"coins\":6}}",
+       "malformed JSON at line 1, column 38: duplicate key \"coins\""},
+      {"a long wrong value", "{\"version\":1,\"strings\":{\"name\":[\"" + std::string(5000, 'x') +
+           "\"]}}",
+       "\"strings\".\"name\" must be a string, found [\"" + std::string(kJsonExcerptBytes - 2, 'x') +
+           "..."},
       {"top level is a list", "[1,2]", "the top level is not an object"},
       {"version missing", R"({"ints":{"coins":5}})", "\"version\" is missing"},
       {"version from elsewhere", R"({"version":"1","ints":{"coins":5}})",
