@@ -11,7 +11,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene prefs input)
-bin=build/fuzz/fuzz
+bin="${FUZZ_BIN_DIR:-build/fuzz/fuzz}"
 mkdir -p build/fuzz/findings
 
 # name, dictionary, seed folders

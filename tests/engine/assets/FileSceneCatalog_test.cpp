@@ -127,7 +127,7 @@ TEST(AssetPaths, PathsMustStayInsideTheAssetsFolder) {
       {"templates/link/x.json", "path \"templates/link/x.json\" leaves assets/"},
       {"/etc/hosts", "path \"/etc/hosts\" must be relative to assets/"},
       {"C:/game/x.json", "path \"C:/game/x.json\" must be relative to assets/"},
-      {"", "empty path"},
+      {"", "path is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
