@@ -1,6 +1,7 @@
 #include "engine/platform/PreferencesStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFormatVersion = 1;
+// As many links in a row as the system itself follows before it gives up.
+constexpr int kMostLinkHops = 40;
 
 std::string Quoted(const fs::path& path) {
   // Built with append: GCC 12 warns falsely (-Wrestrict) on "'" + string at -O2.
@@ -223,25 +226,50 @@ Result<void> PreferencesStore::Flush() const {
     return Error{failure + "a key or string value is not valid UTF-8"};
   }
 
-  const fs::path directory = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+  // A link stays a link: the file it leads to (even one not there yet) is the one replaced.
   std::error_code ec;
+  fs::path target = file_;
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    if (hops == kMostLinkHops) {
+      return Error{failure + "it is a link that leads to " + std::to_string(kMostLinkHops) +
+                   " more links (a loop?)"};
+    }
+    const fs::path leadsTo = fs::read_symlink(target, ec);
+    if (ec) return Error{failure + "cannot follow the link (" + ec.message() + ")"};
+    target = leadsTo.is_absolute() ? leadsTo : target.parent_path() / leadsTo;
+  }
+  const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   fs::create_directories(directory, ec);
   if (ec)
     return Error{failure + "cannot create directory " + Quoted(directory) + " (" + ec.message() +
                  ")"};
 
-  fs::path temp = file_;
+  // The new file gets the permissions of the old one; a new store those of any new file.
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+
+  fs::path temp = target;
   temp += ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f)
+  // When replacing, created private and writable, and given the old file's mode once written.
+  const int fd =
+      ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, replacing ? 0600 : 0666);
+  if (fd < 0)
     return Error{failure + "cannot create " + Quoted(temp) + " (" + SystemReason(errno) + ")"};
   // Each step must succeed before the next: a rename after a short write would lose the store.
   int error = 0;
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0 ||
-      ::fsync(::fileno(f)) != 0) {
-    error = errno;
+  for (std::size_t done = 0; done < text.size() && error == 0;) {
+    const ssize_t n = calls_.write(fd, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += std::size_t(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      error = n < 0 ? errno : EIO;
+    }
   }
-  if (std::fclose(f) != 0 && error == 0) error = errno;
+  if (error == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+  if (error == 0 && calls_.fsync(fd) != 0) error = errno;
+  if (calls_.close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     std::remove(temp.c_str());
     return Error{failure + "cannot write " + Quoted(temp) + " (" + SystemReason(error) + ")"};
@@ -250,7 +278,7 @@ Result<void> PreferencesStore::Flush() const {
     return Error{failure + "the flush was stopped after writing " + Quoted(temp)};
   }
 
-  if (std::rename(temp.c_str(), file_.c_str()) != 0) {
+  if (calls_.rename(temp.c_str(), target.c_str()) != 0) {
     error = errno;
     std::remove(temp.c_str());
     return Error{failure + "cannot replace it (" + SystemReason(error) + ")"};
