@@ -19,9 +19,9 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonFile.h"
-#include "engine/core/JsonParse.h"
 #include "engine/assets/ObjectCopy.h"
 #include "engine/assets/ReferenceCodecs.h"
+#include "engine/core/JsonParse.h"
 #include "engine/scene/ComponentType.h"
 
 namespace ct {
@@ -493,6 +493,55 @@ Result<LoadedScene> AssetLibrary::LoadSceneText(Engine& engine, std::string_view
 }
 
 Result<const Template*> AssetLibrary::LoadTemplate(std::string_view path, std::string_view usedBy) {
+  Result<const Template*> loaded = LoadTemplateFile(path, usedBy);
+  if (loaded) NoteUse(loaded.Value()->Path());
+  return loaded;
+}
+
+void AssetLibrary::NoteUse(const std::string& key) {
+  if (!loading_.empty()) uses_[loading_.back()].insert(key);
+}
+
+std::vector<std::string> AssetLibrary::SelfCopyingTemplates() const {
+  std::vector<std::string> found;
+  std::set<std::string> inALoop;
+  for (const auto& [start, firstUses] : uses_) {
+    if (inALoop.count(start)) continue;
+    // Depth first from `start`, keeping the way taken, until it comes back to `start`.
+    std::vector<std::string> way{start};
+    std::vector<std::vector<std::string>> toVisit{{firstUses.begin(), firstUses.end()}};
+    std::set<std::string> seen{start};
+    while (!toVisit.empty()) {
+      if (toVisit.back().empty()) {
+        toVisit.pop_back();
+        way.pop_back();
+        continue;
+      }
+      std::string next = std::move(toVisit.back().back());
+      toVisit.back().pop_back();
+      if (next == start) {
+        std::string chain;
+        for (const std::string& t : way) chain += t + " -> ";
+        found.push_back(fmt::format(
+            "{}: the template can make copies of itself without end ({}{}): a field that "
+            "copies a template must not lead back to the template it is in",
+            start, chain, start));
+        inALoop.insert(way.begin(), way.end());
+        break;
+      }
+      if (!seen.insert(next).second) continue;
+      const auto uses = uses_.find(next);
+      way.push_back(next);
+      toVisit.push_back(uses == uses_.end()
+                            ? std::vector<std::string>{}
+                            : std::vector<std::string>(uses->second.begin(), uses->second.end()));
+    }
+  }
+  return found;
+}
+
+Result<const Template*> AssetLibrary::LoadTemplateFile(std::string_view path,
+                                                       std::string_view usedBy) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
   if (auto it = aliases_.find(path); it != aliases_.end()) return it->second;
   const std::string at = usedBy.empty() ? std::string() : std::string(usedBy) + ": ";
@@ -549,11 +598,21 @@ Result<const Template*> AssetLibrary::LoadTemplate(std::string_view path, std::s
 }
 
 Result<void> AssetLibrary::CheckTemplate(std::string_view path, std::string_view usedBy) {
-  if (templates_.count(path) || aliases_.count(path)) return Success();
+  if (auto it = templates_.find(path); it != templates_.end()) {
+    NoteUse(it->second->Path());
+    return Success();
+  }
+  if (auto it = aliases_.find(path); it != aliases_.end()) {
+    NoteUse(it->second->Path());
+    return Success();
+  }
   Result<fs::path> resolved = ResolveAssetPath(root_, path);
   if (!resolved) return Error{resolved.Message()};
   const std::string key = AssetRelativeName(root_, resolved.Value());
-  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) return Success();
+  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+    NoteUse(key);
+    return Success();
+  }
   Result<const Template*> loaded = LoadTemplate(path, usedBy);
   if (!loaded) return loaded.GetError();
   return Success();
@@ -562,6 +621,7 @@ Result<void> AssetLibrary::CheckTemplate(std::string_view path, std::string_view
 void AssetLibrary::ForgetTemplates() {
   aliases_.clear();
   templates_.clear();
+  uses_.clear();
 }
 
 }  // namespace ct
