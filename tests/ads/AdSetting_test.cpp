@@ -73,6 +73,8 @@ TEST_F(AdsSettingsFile, ABadFileChangesNothing) {
       {"not JSON", "{testMode: false",
        "ads.json: malformed JSON at line 1, column 3: syntax error while parsing object key - "
        "invalid literal; last read: '{te'; expected string literal"},
+      {"a number too large", R"({"testMode": -1e999})",
+       "ads.json: malformed JSON at line 1, column 19: number -1e999 is out of range"},
       {"a setting twice", R"({"testMode": false, "testMode": true})",
        "ads.json: malformed JSON at line 1, column 30: duplicate key \"testMode\""},
       {"not an object", "[]", "ads.json: expected a JSON object"},

@@ -282,7 +282,8 @@ class FileBuilder {
         return FailAt(o, fmt::format("children: expected a list, got {}", JsonKindName(*it)));
       }
       for (std::size_t i = 0; i < it->size(); ++i) {
-        auto child = BuildObject((*it)[i], &o, EntryPlace{.object = &o, .list = "children", .index = i});
+        auto child =
+            BuildObject((*it)[i], &o, EntryPlace{.object = &o, .list = "children", .index = i});
         if (!child) return child.GetError();
       }
     }
@@ -479,7 +480,8 @@ Result<LoadedScene> AssetLibrary::LoadSceneText(Engine& engine, std::string_view
         return Error{fmt::format("{}: objects: expected a list, got {}", file, JsonKindName(*it))};
       }
       for (std::size_t i = 0; i < it->size(); ++i) {
-        auto made = builder.BuildObject((*it)[i], nullptr, EntryPlace{.list = "objects", .index = i});
+        auto made =
+            builder.BuildObject((*it)[i], nullptr, EntryPlace{.list = "objects", .index = i});
         if (!made) return made.GetError();
         scope.AddRoot(*made.Value());
       }

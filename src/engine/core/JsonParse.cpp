@@ -101,7 +101,8 @@ class CheckedBuilder {
   // read" token can be as long as the file, so it is cut short.
   static std::string Problem(std::string_view what) {
     std::size_t column = what.find("column ");
-    std::size_t colon = column == std::string_view::npos ? what.find(": ") : what.find(": ", column);
+    const std::size_t colon =
+        column == std::string_view::npos ? what.find(": ") : what.find(": ", column);
     if (colon != std::string_view::npos) what = what.substr(colon + 2);
     constexpr std::size_t kLongest = 2 * kJsonExcerptBytes + 60;
     return what.size() > kLongest ? std::string(what.substr(0, kLongest)) + "..."

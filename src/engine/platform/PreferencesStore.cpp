@@ -12,8 +12,8 @@
 #include <system_error>
 
 #include "engine/core/FileRead.h"
-#include "engine/core/Log.h"
 #include "engine/core/JsonParse.h"
+#include "engine/core/Log.h"
 
 namespace ct {
 
@@ -70,7 +70,9 @@ std::string ReadStore(std::string_view text, StoreValues& values) {
           (value.is_number_integer() && !value.is_number_unsigned() &&
            value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-      if (!fits) return "\"ints\"." + JsonExcerpt(Json(key)) + " must be a 32-bit integer" + Found(value);
+      if (!fits) {
+        return "\"ints\"." + JsonExcerpt(Json(key)) + " must be a 32-bit integer" + Found(value);
+      }
       values[key] = std::int32_t(value.get<std::int64_t>());
     }
   }

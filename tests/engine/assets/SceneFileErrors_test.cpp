@@ -196,6 +196,8 @@ TEST(SceneFileErrors, EachBrokenFileSaysWhereAndWhy) {
        "scenes/build.json: scene \"Level\" is listed twice"},
       {"scene name leaving assets/", {{"scenes/build.json", R"({"scenes": ["../../outside"]})"}},
        "scenes/build.json: scene \"../../outside\": path \"scenes/../../outside.json\" leaves assets/"},
+      {"build list with a number too large", {{"scenes/build.json", R"({"scenes": [1e400]})"}},
+       "scenes/build.json: malformed JSON at line 1, column 17: number 1e400 is out of range"},
       {"build list of the wrong shape", {{"scenes/build.json", R"(["Level"])"}},
        "scenes/build.json: expected {\"scenes\": [names in build order]}"},
   };
