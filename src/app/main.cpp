@@ -45,11 +45,12 @@ int Headless(const ct::LaunchOptions& o) {
     std::fprintf(stderr, "cubetown: %s\n", report.Message().c_str());
     return 1;
   }
-  ct::EndGame(**game);
+  // The report is written even when the save fails: it says what happened.
+  const int ended = ct::EndGame(**game).Ok() ? 0 : 1;
   std::string text = report->dump(2) + "\n";
   if (o.headless.reportFile.empty()) {
     std::fputs(text.c_str(), stdout);
-    return 0;
+    return ended;
   }
   std::ofstream out(o.headless.reportFile, std::ios::binary);
   out << text;
@@ -58,7 +59,7 @@ int Headless(const ct::LaunchOptions& o) {
                  o.headless.reportFile.string().c_str());
     return 1;
   }
-  return 0;
+  return ended;
 }
 
 int Windowed(const ct::LaunchOptions& o) {
@@ -77,7 +78,8 @@ int Windowed(const ct::LaunchOptions& o) {
                                                  : ct::TouchControlsMode::Auto;
   // A scripted or captured run keeps a fixed frame so its pictures repeat; play is real time.
   if (!o.headless.inputFile.empty() || !o.screenshot.empty()) w.fixedFrameSeconds = o.headless.frameSeconds;
-  w.onEnd = [](ct::Engine& engine) { ct::EndGame(engine); };
+  bool saveFailed = false;
+  w.onEnd = [&saveFailed](ct::Engine& engine) { saveFailed = !ct::EndGame(engine).Ok(); };
   auto made = [&]() -> ct::Result<std::unique_ptr<ct::Engine>> {
     auto game = ct::CreateGame({.assetsDir = assets,
                                 .headless = false,
@@ -96,7 +98,7 @@ int Windowed(const ct::LaunchOptions& o) {
     std::fprintf(stderr, "cubetown: %s\n", r.Message().c_str());
     return 1;
   }
-  return 0;
+  return saveFailed ? 1 : 0;
 }
 
 }  // namespace

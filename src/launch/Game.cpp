@@ -85,10 +85,12 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   return engine;
 }
 
-void EndGame(Engine& engine) {
+Result<void> EndGame(Engine& engine) {
   StoredProgress* progress = StoredProgress::Of(engine);
-  if (!progress || !progress->Store().Persistent()) return;
-  if (auto r = progress->Flush(); !r) Log::Error(r.Message());
+  if (!progress || !progress->Store().Persistent()) return Success();
+  Result<void> saved = progress->Flush();
+  if (!saved) Log::Error(saved.Message());
+  return saved;
 }
 
 }  // namespace ct
