@@ -7,6 +7,7 @@
 
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/devtools/DevTools.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
@@ -75,6 +76,10 @@ int Windowed(const ct::LaunchOptions& o) {
   // A scripted or captured run keeps a fixed frame so its pictures repeat; play is real time.
   if (!o.headless.inputFile.empty() || !o.screenshot.empty()) w.fixedFrameSeconds = o.headless.frameSeconds;
   w.onEnd = [](ct::Engine& engine) { ct::EndGame(engine); };
+  w.onReady = [&](ct::Engine& engine) {
+    return ct::InstallDevTools(engine, {.debugDraw = o.debugDraw, .watchAssets = o.watchAssets, .assetRoot = assets});
+  };
+  w.onEvent = ct::HandleDevToolsEvent;
   auto made = [&]() -> ct::Result<std::unique_ptr<ct::Engine>> {
     auto game = ct::CreateGame({.assetsDir = assets,
                                 .headless = false,

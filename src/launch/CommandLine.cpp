@@ -34,7 +34,9 @@ std::string_view UsageText() {
   return "usage:\n"
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
          "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
-         "                                play in a window (F11 full screen, F1 inspector)\n"
+         "           [--debug-draw] [--watch-assets]\n"
+         "                                play in a window (F11 full screen, F1 inspector,\n"
+         "                                F2 debug overlay)\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
          "           [--field OBJECT:Component.field]...\n"
@@ -58,6 +60,10 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
       checkAssets = true;
     } else if (a == "--inspector") {
       o.inspector = true;
+    } else if (a == "--debug-draw") {
+      o.debugDraw = true;
+    } else if (a == "--watch-assets") {
+      o.watchAssets = true;
     } else if (a == "--help" || a == "-h") {
       o.mode = LaunchMode::Help;
       return o;
@@ -117,6 +123,10 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
   if (headless && checkAssets) return Error{"--headless and --check-assets cannot be combined"};
   if (!o.screenshot.empty() && (headless || checkAssets)) {
     return Error{"--screenshot needs a window: leave out --headless"};
+  }
+  if ((o.debugDraw || o.watchAssets) && (headless || checkAssets)) {
+    return Error{fmt::format("{} needs a window: leave out --headless and --check-assets",
+                             o.debugDraw ? "--debug-draw" : "--watch-assets")};
   }
   if (!o.screenshot.empty() && o.headless.frames <= 0) {
     return Error{"--screenshot needs --frames N (above 0) to know when to take it"};

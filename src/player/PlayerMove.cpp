@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -222,10 +223,14 @@ void PlayerMove::ChangeSpeed() {
 
 // ---- The ground test --------------------------------------------------------------------------
 
+float PlayerMove::FloorRayReach() const {
+  const Collider* shape = Object().GetComponent<Collider>();
+  return (shape ? shape->WorldBounds().extents.y : 0.0f) + kRayMargin;
+}
+
 bool PlayerMove::IsGrounded() {
   RigidBody* body = Body();
-  const Collider* shape = Object().GetComponent<Collider>();
-  const float reach = (shape ? shape->WorldBounds().extents.y : 0.0f) + kRayMargin;
+  const float reach = FloorRayReach();
   PhysicsWorld& physics = PhysicsWorld::Of(GetEngine());
 
   for (const Handle<SceneObject>& handle : floorCheckers) {
@@ -262,6 +267,23 @@ bool PlayerMove::IsGrounded() {
   }
   movingObjSpeed = Vec3(0);
   return false;
+}
+
+void PlayerMove::OnDebugDraw(DebugDraw& draw) {
+  const float reach = FloorRayReach();
+  PhysicsWorld& physics = PhysicsWorld::Of(GetEngine());
+  for (const Handle<SceneObject>& handle : floorCheckers) {
+    const SceneObject* checker = handle.Get();
+    if (!checker) continue;
+    const Vec3 origin = checker->transform.Position();
+    std::optional<RaycastHit> hit = physics.Raycast(origin, -kWorldUp, reach);
+    const Collider* first = hit ? hit->object->GetComponent<Collider>() : nullptr;
+    if (hit && !(first ? first : hit->collider)->isTrigger) {
+      draw.Line(origin, hit->point, kDebugHit);
+    } else {
+      draw.Ray(origin, -kWorldUp, reach, kDebugMiss);
+    }
+  }
 }
 
 void PlayerMove::StompEnemy(SceneObject& enemy) {

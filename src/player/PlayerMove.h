@@ -131,8 +131,13 @@ class PlayerMove final : public Component {
   void OnTriggerEnter(Collider& other) override;
   /// Inside a "Pickup" volume: raises GUIManager::onFloor.
   void OnTriggerStay(Collider& other) override;
+  /// Debug overlay: each floor checker's ray, in kDebugHit up to the solid ground it finds now,
+  /// in kDebugMiss at full length when it finds none.
+  void OnDebugDraw(DebugDraw& draw) override;
 
  private:
+  /// How far down the floor checkers' rays reach: half the collider's height and a margin.
+  float FloorRayReach() const;
   RigidBody* Body() const;
   SceneObject* BoostEffect() const;
   void StompEnemy(SceneObject& enemy);

@@ -56,6 +56,9 @@ class AssetLibrary {
   /// Success when `path` names a template that loads, or one being loaded right now (a
   /// template may name itself in a field, to be copied later); otherwise why not.
   Result<void> CheckTemplate(std::string_view path, std::string_view usedBy = {});
+  /// Whether the template at `path` (relative to assets/, as "templates/Crate.json") has been
+  /// loaded into this library.
+  bool Loaded(std::string_view path) const { return templates_.find(path) != templates_.end(); }
   /// Drops every loaded template, so that the next use reads its file again. Pointers from
   /// LoadTemplate become invalid.
   void ForgetTemplates();

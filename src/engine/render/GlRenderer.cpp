@@ -372,24 +372,50 @@ uint32_t GlRenderer::TextureIndex(const std::string& path) {
   if (!image) {
     Log::Error(fmt::format("Texture \"{}\" cannot be loaded: {}", path, image.Message()));
   } else {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    textures_.push_back({name, image->width, image->height});
-    index = uint32_t(textures_.size() - 1);
+    index = AddTexture(*image);
   }
   // A picture that failed is remembered as white, so its error is written once.
   textureByPath_[path] = index;
   return index;
+}
+
+uint32_t GlRenderer::AddTexture(const Image& image) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  textures_.push_back({name, 0, 0});
+  const auto index = uint32_t(textures_.size() - 1);
+  Upload(index, image);
+  return index;
+}
+
+void GlRenderer::Upload(uint32_t index, const Image& image) {
+  GpuTexture& t = textures_[index];
+  t.width = image.width;
+  t.height = image.height;
+  glBindTexture(GL_TEXTURE_2D, t.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+Result<void> GlRenderer::ReloadTexture(const std::string& path) {
+  auto it = textureByPath_.find(path);
+  // Never used yet: its first use reads the file as it is now.
+  if (it == textureByPath_.end()) return Success();
+  Result<Image> image = LoadImageFile(assetRoot_ / path);
+  if (!image) return Error{fmt::format("Texture \"{}\" cannot be loaded: {}", path, image.Message())};
+  if (it->second == 0) {
+    it->second = AddTexture(*image);
+  } else {
+    Upload(it->second, *image);
+  }
+  return Success();
 }
 
 GpuTexture GlRenderer::Texture(uint32_t index) const {
