@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <set>
 
 #include "engine/core/Log.h"
 
@@ -28,7 +27,7 @@ Result<std::unique_ptr<FileWatcher>> FileWatcher::Open(fs::path root) {
   const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) return Error{fmt::format("cannot watch {}: {}", root.string(), std::strerror(errno))};
   std::unique_ptr<FileWatcher> watcher(new FileWatcher(std::move(root), fd));
-  watcher->WatchTree("");
+  watcher->WatchTree("", nullptr);
   if (watcher->folders_.empty()) {
     return Error{fmt::format("cannot watch {}: {}", watcher->root_.string(), std::strerror(errno))};
   }
@@ -39,7 +38,7 @@ FileWatcher::~FileWatcher() {
   if (fd_ >= 0) close(fd_);
 }
 
-void FileWatcher::WatchTree(const std::string& folder) {
+void FileWatcher::WatchTree(const std::string& folder, std::set<std::string>* found) {
   const fs::path path = folder.empty() ? root_ : root_ / folder;
   const int wd = inotify_add_watch(fd_, path.c_str(), kFolderEvents);
   if (wd < 0) {
@@ -49,9 +48,13 @@ void FileWatcher::WatchTree(const std::string& folder) {
   folders_[wd] = folder;
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
-    if (!entry.is_directory(ec)) continue;
     const std::string name = entry.path().filename().string();
-    WatchTree(folder.empty() ? name : folder + "/" + name);
+    const std::string path = folder.empty() ? name : folder + "/" + name;
+    if (entry.is_directory(ec)) {
+      WatchTree(path, found);
+    } else if (found) {
+      found->insert(path);
+    }
   }
 }
 
@@ -70,7 +73,7 @@ std::vector<std::string> FileWatcher::TakeChanges() {
       const std::string path = folder->second.empty() ? name : folder->second + "/" + name;
       if (event->mask & IN_ISDIR) {
         // A new folder: files saved into it from now on are seen too.
-        if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchTree(path);
+        if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchTree(path, &changed);
       } else if (event->mask & kFileEvents) {
         changed.insert(path);
       }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ class FileWatcher {
 
  private:
   explicit FileWatcher(std::filesystem::path root, int fd) : root_(std::move(root)), fd_(fd) {}
-  /// Watches `folder` (relative to the root; empty: the root) and the folders below it.
-  void WatchTree(const std::string& folder);
+  /// Watches `folder` (relative to the root; empty: the root) and the folders below it. With
+  /// `found`, the files already in them go there (a folder just made may have been filled
+  /// before its watch began).
+  void WatchTree(const std::string& folder, std::set<std::string>* found);
 
   std::filesystem::path root_;
   int fd_ = -1;
