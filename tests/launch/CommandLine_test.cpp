@@ -33,6 +33,13 @@ TEST(CommandLine, GoodArguments) {
   EXPECT_EQ(shot->mode, LaunchMode::Window);
   EXPECT_EQ(shot->screenshot, "demo.png");
   EXPECT_TRUE(shot->inspector);
+  EXPECT_FALSE(shot->debugDraw);
+  EXPECT_FALSE(shot->watchAssets);
+  auto tools = ParseCommandLine({"--debug-draw", "--watch-assets"});
+  ASSERT_TRUE(tools.Ok()) << tools.Message();
+  EXPECT_EQ(tools->mode, LaunchMode::Window);
+  EXPECT_TRUE(tools->debugDraw);
+  EXPECT_TRUE(tools->watchAssets);
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
 }
 
@@ -57,6 +64,9 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N (above 0) to know when to take it"},
       {{"--headless", "--scene", "X", "--frames", "2", "--screenshot", "a.png"},
        "--screenshot needs a window: leave out --headless"},
+      {{"--headless", "--scene", "X", "--frames", "2", "--debug-draw"},
+       "--debug-draw needs a window: leave out --headless and --check-assets"},
+      {{"--check-assets", "--watch-assets"}, "--watch-assets needs a window: leave out --headless and --check-assets"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

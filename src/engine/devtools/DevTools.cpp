@@ -110,8 +110,9 @@ Result<void> InstallDevTools(Engine& engine, const DevToolsOptions& options) {
 
 bool HandleDevToolsEvent(Engine& engine, const DeviceEvent& event) {
   const auto* key = std::get_if<KeyEvent>(&event);
-  if (!key || key->key != Key::F2 || !key->down || key->repeat) return false;
-  if (RenderSystem* render = RenderSystem::Of(engine)) render->SetDebugDrawOn(!render->DebugDrawOn());
+  if (!key || key->key != Key::F2) return false;
+  RenderSystem* render = RenderSystem::Of(engine);
+  if (render && key->down && !key->repeat) render->SetDebugDrawOn(!render->DebugDrawOn());
   return true;
 }
 

@@ -33,8 +33,8 @@ inline constexpr std::string_view kReloadErrorPanel = "reload errors";
 /// errors show in a panel on screen. Fails when the assets folder cannot be watched.
 Result<void> InstallDevTools(Engine& engine, const DevToolsOptions& options);
 
-/// F2 (pressed, not repeated) switches the debug overlay on or off. Returns whether it kept
-/// the event for itself.
+/// F2 pressed (not repeated) switches the debug overlay on or off. Returns whether it kept
+/// the event for itself: every event of F2, none of any other key.
 bool HandleDevToolsEvent(Engine& engine, const DeviceEvent& event);
 
 /// The error panel for `errors` on a screen of `screen` pixels, back to front: a dark panel in
