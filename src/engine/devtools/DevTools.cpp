@@ -43,7 +43,8 @@ std::vector<std::string> Wrap(const std::string& text, std::size_t width) {
 std::vector<UiOverlayElement> ReloadErrorPanel(const std::vector<std::string>& errors, Vec2 screen,
                                                std::function<void()> dismiss) {
   if (errors.empty()) return {};
-  const float scale = screen.y / kReferenceHeight;
+  // Scaled by the shorter side, so that a phone held upright keeps readable text.
+  const float scale = std::min(screen.x, screen.y) / kReferenceHeight;
   const float width = screen.x * kPanelWidthShare;
   const float top = kPanelTop * scale;
   const float bottom = screen.y - kPanelBottomGap * scale;
