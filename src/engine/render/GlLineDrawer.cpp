@@ -1,9 +1,10 @@
 #include "engine/render/GlLineDrawer.h"
 
 #include <GLES3/gl3.h>
-#include <fmt/format.h>
 
 #include <algorithm>
+
+#include "engine/render/GlShader.h"
 
 namespace ct {
 
@@ -36,41 +37,13 @@ constexpr float kHiddenAlpha = 0.3f;
 // Width of the lines at a picture 720 pixels high; wider on bigger pictures.
 constexpr float kLinePixelsAt720 = 2.0f;
 
-Result<GLuint> CompileShader(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    return Error{fmt::format("the debug line shader does not compile: {}", log)};
-  }
-  return shader;
-}
-
 }  // namespace
 
 Result<std::unique_ptr<GlLineDrawer>> GlLineDrawer::Create() {
-  auto vs = CompileShader(GL_VERTEX_SHADER, kLineVertex);
-  if (!vs) return vs.GetError();
-  auto fs = CompileShader(GL_FRAGMENT_SHADER, kLineFragment);
-  if (!fs) {
-    glDeleteShader(*vs);
-    return fs.GetError();
-  }
+  auto program = LinkProgram(kLineVertex, kLineFragment, "debug line");
+  if (!program) return program.GetError();
   std::unique_ptr<GlLineDrawer> d(new GlLineDrawer());
-  d->program_ = glCreateProgram();
-  glAttachShader(d->program_, *vs);
-  glAttachShader(d->program_, *fs);
-  glLinkProgram(d->program_);
-  glDeleteShader(*vs);
-  glDeleteShader(*fs);
-  GLint ok = 0;
-  glGetProgramiv(d->program_, GL_LINK_STATUS, &ok);
-  if (!ok) return Error{"the debug line shader does not link"};
+  d->program_ = *program;
 
   glGenVertexArrays(1, &d->vao_);
   glGenBuffers(1, &d->buffer_);

@@ -16,6 +16,7 @@
 #include <numeric>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlShader.h"
 
 namespace ct {
 
@@ -180,46 +181,6 @@ constexpr int kInstanceFloats = 28;
 constexpr float kLowDetailPixels = 14.0f;
 constexpr int kTextVertexFloats = 9;
 
-Result<GLuint> Compile(GLenum kind, const char* source, std::string_view name) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    return Error{fmt::format("shader {} does not compile: {}", name, log)};
-  }
-  return shader;
-}
-
-Result<GLuint> Link(const char* vertex, const char* fragment, std::string_view name) {
-  auto vs = Compile(GL_VERTEX_SHADER, vertex, name);
-  if (!vs) return vs.GetError();
-  auto fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
-  if (!fs) {
-    glDeleteShader(*vs);
-    return fs.GetError();
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, *vs);
-  glAttachShader(program, *fs);
-  glLinkProgram(program);
-  glDeleteShader(*vs);
-  glDeleteShader(*fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    return Error{fmt::format("shader {} does not link: {}", name, log)};
-  }
-  return program;
-}
-
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 /// The six planes of a view-projection matrix's clip volume, facing inwards.
@@ -288,7 +249,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path ass
                           Source{&p.sky, kScreenVertex, kSkyFragment, "sky"},
                           Source{&p.tint, kScreenVertex, kTintFragment, "tint"},
                           Source{&p.text, kTextVertex, kTextFragment, "text"}}) {
-    auto program = Link(s.vertex, s.fragment, s.name);
+    auto program = LinkProgram(s.vertex, s.fragment, s.name);
     if (!program) return program.GetError();
     *s.out = *program;
   }
