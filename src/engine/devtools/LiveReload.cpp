@@ -40,13 +40,20 @@ LiveReload::~LiveReload() = default;
 
 LiveReload* LiveReload::Of(const Engine& engine) { return engine.GetSystem<LiveReload>(); }
 
+std::vector<std::string> LiveReload::Errors() const {
+  std::vector<std::string> out;
+  for (const auto& [file, message] : errors_) out.push_back(message);
+  return out;
+}
+
 void LiveReload::OnFrameEnd() {
   std::vector<std::string> files = watcher_->TakeChanges();
   if (!files.empty()) Apply(files);
 }
 
 void LiveReload::Apply(const std::vector<std::string>& files) {
-  std::vector<std::string> scenes, templates, errors;
+  std::vector<std::string> scenes, templates;
+  std::map<std::string, std::string> errors;
   for (const std::string& file : files) {
     if (file == kBuildListFile) {
       Log::Warning(fmt::format("{} was saved: the build list is read at start, so restart the game to use it", file));
@@ -56,22 +63,25 @@ void LiveReload::Apply(const std::vector<std::string>& files) {
       templates.push_back(file);
     } else if (Under(file, "textures/", ".png")) {
       if (RenderSystem* render = RenderSystem::Of(engine_)) {
-        if (auto r = render->ReloadTexture(file); !r) errors.push_back(r.Message());
+        if (auto r = render->ReloadTexture(file); !r) errors[file] = r.Message();
       }
     } else if (Under(file, "sounds/", ".wav")) {
       if (AudioSystem* audio = AudioSystem::Of(engine_)) {
-        if (auto r = audio->ReloadClip(file); !r) errors.push_back(r.Message());
+        if (auto r = audio->ReloadClip(file); !r) errors[file] = r.Message();
       }
     }
   }
   if (!scenes.empty() || !templates.empty()) ApplySceneFiles(scenes, templates, errors);
-  for (const std::string& e : errors) Log::Error(e);
-  // Saves that took effect clear the old complaints; new complaints replace them.
-  errors_ = std::move(errors);
+  // A file saved again replaces its old complaint, with a new one or none.
+  for (const std::string& file : files) errors_.erase(file);
+  for (auto& [file, message] : errors) {
+    Log::Error(message);
+    errors_[file] = std::move(message);
+  }
 }
 
 void LiveReload::ApplySceneFiles(const std::vector<std::string>& scenes, const std::vector<std::string>& templates,
-                                 std::vector<std::string>& errors) {
+                                 std::map<std::string, std::string>& errors) {
   FileSceneCatalog* catalog = FileCatalogOf(engine_);
   if (!catalog) return;
   const std::string current = engine_.CurrentScene().Name();
@@ -86,7 +96,11 @@ void LiveReload::ApplySceneFiles(const std::vector<std::string>& scenes, const s
   if (inList) {
     Result<FreshScene> built = catalog->BuildFresh(engine_, current);
     if (!built) {
-      errors.push_back(fmt::format("Kept the running scene \"{}\": {}", current, built.Message()));
+      // The complaint belongs to the saved file it names (the first one, for a chain).
+      auto named = std::find_if(changed.begin(), changed.end(),
+                                [&](const std::string& f) { return built.Message().starts_with(f + ":"); });
+      const std::string& file = named != changed.end() ? *named : changed.front();
+      errors[file] = fmt::format("Kept the running scene \"{}\": {}", current, built.Message());
       return;
     }
     const bool uses = std::find(scenes.begin(), scenes.end(), currentFile) != scenes.end() ||
@@ -94,6 +108,8 @@ void LiveReload::ApplySceneFiles(const std::vector<std::string>& scenes, const s
                                   [&](const std::string& t) { return built->library->Loaded(t); });
     fresh = std::move(built->library);
     if (uses) {
+      // Everything the scene reads loads now, whatever was said about it before.
+      std::erase_if(errors_, [&](const auto& e) { return e.first == currentFile || fresh->Loaded(e.first); });
       engine_.ReplaceScene(std::move(built->scene));
       ++sceneReloads_;
       Log::Info(fmt::format("Reloaded scene \"{}\" after saving {}", current, Joined(changed)));
@@ -106,7 +122,7 @@ void LiveReload::ApplySceneFiles(const std::vector<std::string>& scenes, const s
   bool allLoad = true;
   for (const std::string& t : templates) {
     if (auto r = fresh->LoadTemplate(t); !r) {
-      errors.push_back(r.Message());
+      errors[t] = r.Message();
       allLoad = false;
     }
   }
@@ -115,10 +131,10 @@ void LiveReload::ApplySceneFiles(const std::vector<std::string>& scenes, const s
     if (s == currentFile && inList) continue;
     const std::string name = s.substr(std::string_view("scenes/").size(), s.size() - 12);
     if (std::find(list.begin(), list.end(), name) == list.end()) {
-      errors.push_back(fmt::format("{}: scene \"{}\" is not in the build list ({})", s, name, kBuildListFile));
+      errors[s] = fmt::format("{}: scene \"{}\" is not in the build list ({})", s, name, kBuildListFile);
       continue;
     }
-    if (auto r = catalog->BuildFresh(engine_, name); !r) errors.push_back(r.Message());
+    if (auto r = catalog->BuildFresh(engine_, name); !r) errors[s] = r.Message();
   }
   // Later copies of templates come from the files as saved, once they all load.
   if (allLoad) catalog->UseLibrary(std::move(fresh));

@@ -5,6 +5,7 @@
 // Textures and sounds in use are read again.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ class LiveReload final : public EngineSystem {
   /// The engine's live reload, or null when it has none.
   static LiveReload* Of(const Engine& engine);
 
-  /// What went wrong with the last saves that did not take effect, one message each (file,
-  /// object path and field); empty once a save has taken effect or they were dismissed.
-  const std::vector<std::string>& Errors() const { return errors_; }
+  /// Why saved files did not take effect, one message per file (naming it, the object path and
+  /// the field), in file order. A file's message goes when it is saved again and takes effect
+  /// (or loads as part of the reloaded scene), or when they are dismissed.
+  std::vector<std::string> Errors() const;
   void DismissErrors() { errors_.clear(); }
   /// How many times the current scene has been replaced by a reload.
   int SceneReloads() const { return sceneReloads_; }
@@ -48,11 +50,11 @@ class LiveReload final : public EngineSystem {
   /// Reloads the current scene when `scene` is its file or a template it uses changed;
   /// checks the other changed files. Adds what went wrong to `errors`.
   void ApplySceneFiles(const std::vector<std::string>& scenes, const std::vector<std::string>& templates,
-                       std::vector<std::string>& errors);
+                       std::map<std::string, std::string>& errors);
 
   Engine& engine_;  // the owner
   std::unique_ptr<FileWatcher> watcher_;
-  std::vector<std::string> errors_;
+  std::map<std::string, std::string> errors_;  // by file, relative to assets/
   int sceneReloads_ = 0;
 };
 

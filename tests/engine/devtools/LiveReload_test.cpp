@@ -105,7 +105,7 @@ TEST_F(LiveReloadTest, ABrokenSaveKeepsTheRunningSceneAndReportsWhy) {
     EXPECT_EQ(Label("Crate"), "one");
     EXPECT_EQ(Label("Lamp"), "lamp");
     ASSERT_EQ(reload_->Errors().size(), 1u);
-    const std::string& error = reload_->Errors()[0];
+    const std::string error = reload_->Errors()[0];
     if (!c.error.empty()) {
       EXPECT_EQ(error, c.error);
     }
@@ -120,6 +120,27 @@ TEST_F(LiveReloadTest, ABrokenSaveKeepsTheRunningSceneAndReportsWhy) {
     EXPECT_FALSE(crate) << "the mended file replaced the scene";
     EXPECT_EQ(Label("Crate"), "one");
   }
+}
+
+TEST_F(LiveReloadTest, AComplaintStaysUntilItsFileIsMended) {
+  folder_.Write("templates/Unused.json", R"({"name": "Unused", "tag": 3})");
+  engine_->Frame(kFrame);
+  ASSERT_EQ(reload_->Errors().size(), 1u);
+  // Other saves, good or bad, leave it alone.
+  folder_.Write("scenes/Level.json", R"({"objects": [{"name": "Crate"}]})");
+  folder_.Write("scenes/Menu.json", R"({"objects": [{"name": "MenuRoot", "layer": 40}]})");
+  engine_->Frame(kFrame);
+  EXPECT_EQ(reload_->SceneReloads(), 1);
+  ASSERT_EQ(reload_->Errors().size(), 2u);
+  EXPECT_NE(reload_->Errors()[0].find("scenes/Menu.json"), std::string::npos);
+  EXPECT_NE(reload_->Errors()[1].find("templates/Unused.json"), std::string::npos);
+
+  folder_.Write("templates/Unused.json", kGame.at("templates/Unused.json"));
+  engine_->Frame(kFrame);
+  ASSERT_EQ(reload_->Errors().size(), 1u);
+  EXPECT_NE(reload_->Errors()[0].find("scenes/Menu.json"), std::string::npos);
+  reload_->DismissErrors();
+  EXPECT_TRUE(reload_->Errors().empty());
 }
 
 TEST_F(LiveReloadTest, ATemplateReloadsTheSceneOnlyWhenTheSceneUsesIt) {
@@ -156,7 +177,8 @@ TEST_F(LiveReloadTest, OtherScenesAreCheckedButNotLoaded) {
 
   folder_.Write("scenes/Menu.json", kGame.at("scenes/Menu.json"));
   engine_->Frame(kFrame);
-  EXPECT_TRUE(reload_->Errors().empty());
+  EXPECT_EQ(reload_->Errors(), std::vector<std::string>{
+                                   "scenes/Attic.json: scene \"Attic\" is not in the build list (scenes/build.json)"});
   EXPECT_TRUE(crate);
 }
 
