@@ -228,20 +228,24 @@ float PlayerMove::FloorRayReach() const {
   return (shape ? shape->WorldBounds().extents.y : 0.0f) + kRayMargin;
 }
 
+std::optional<RaycastHit> PlayerMove::FloorUnder(const SceneObject& checker, float reach) const {
+  std::optional<RaycastHit> hit = PhysicsWorld::Of(GetEngine()).Raycast(checker.transform.Position(), -kWorldUp, reach);
+  if (!hit) return std::nullopt;
+  const Collider* first = hit->object->GetComponent<Collider>();
+  if ((first ? first : hit->collider)->isTrigger) return std::nullopt;
+  return hit;
+}
+
 bool PlayerMove::IsGrounded() {
   RigidBody* body = Body();
   const float reach = FloorRayReach();
-  PhysicsWorld& physics = PhysicsWorld::Of(GetEngine());
 
   for (const Handle<SceneObject>& handle : floorCheckers) {
     const SceneObject* checker = handle.Get();
     if (!checker) continue;
-    std::optional<RaycastHit> hit = physics.Raycast(checker->transform.Position(), -kWorldUp, reach);
+    std::optional<RaycastHit> hit = FloorUnder(*checker, reach);
     if (!hit) continue;
     SceneObject& ground = *hit->object;
-    // A trigger volume (a gem's pickup radius) is not ground, and the ray does not look past it.
-    const Collider* first = ground.GetComponent<Collider>();
-    if ((first ? first : hit->collider)->isTrigger) continue;
 
     slope = RoundedSlope(AngleBetween(hit->normal, kWorldUp));
     if (body && slope > slopeLimit && ground.tag != kPushableTag) {
@@ -271,14 +275,11 @@ bool PlayerMove::IsGrounded() {
 
 void PlayerMove::OnDebugDraw(DebugDraw& draw) {
   const float reach = FloorRayReach();
-  PhysicsWorld& physics = PhysicsWorld::Of(GetEngine());
   for (const Handle<SceneObject>& handle : floorCheckers) {
     const SceneObject* checker = handle.Get();
     if (!checker) continue;
     const Vec3 origin = checker->transform.Position();
-    std::optional<RaycastHit> hit = physics.Raycast(origin, -kWorldUp, reach);
-    const Collider* first = hit ? hit->object->GetComponent<Collider>() : nullptr;
-    if (hit && !(first ? first : hit->collider)->isTrigger) {
+    if (std::optional<RaycastHit> hit = FloorUnder(*checker, reach)) {
       draw.Line(origin, hit->point, kDebugHit);
     } else {
       draw.Ray(origin, -kWorldUp, reach, kDebugMiss);

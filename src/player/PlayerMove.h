@@ -4,6 +4,7 @@
 // the rules for what the character touches (plain ground, pickups, the kill volume, speed
 // boosts).
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Animator;
 class AudioSource;
 class CharacterMotor;
 class RigidBody;
+struct RaycastHit;
 
 /// Tags the player's rules look at.
 inline constexpr std::string_view kPlayerTag = "Player";
@@ -138,6 +140,9 @@ class PlayerMove final : public Component {
  private:
   /// How far down the floor checkers' rays reach: half the collider's height and a margin.
   float FloorRayReach() const;
+  /// The ground under `checker`: what its ray straight down finds within `reach`, unless that
+  /// is a trigger volume (a gem's pickup radius is not ground, and the ray does not look past it).
+  std::optional<RaycastHit> FloorUnder(const SceneObject& checker, float reach) const;
   RigidBody* Body() const;
   SceneObject* BoostEffect() const;
   void StompEnemy(SceneObject& enemy);
