@@ -49,14 +49,20 @@ std::vector<UiOverlayElement> ReloadErrorPanel(const std::vector<std::string>& e
   const float top = kPanelTop * scale;
   const float bottom = screen.y - kPanelBottomGap * scale;
   const float line = (kLinePixels + kLineGap) * scale;
-  const auto columns = std::size_t(std::max(20.0f, (width - 2 * kPadding * scale) / (kLinePixels * scale * kAdvanceShare)));
+  // How many characters of text `pixels` high fit across the panel.
+  auto columnsFor = [&](float pixels) {
+    return std::size_t(std::max(20.0f, (width - 2 * kPadding * scale) / (pixels * scale * kAdvanceShare)));
+  };
+  const std::size_t columns = columnsFor(kLinePixels);
+  // A narrow screen (a phone held upright) breaks the title too.
+  const std::vector<std::string> title = Wrap(std::string(kReloadErrorTitle), columnsFor(kTitlePixels));
 
   std::vector<std::string> lines;
   for (const std::string& e : errors) {
     for (std::string& l : Wrap(e, columns)) lines.push_back(std::move(l));
   }
   lines.push_back("Fix the file and save it again; click here to hide this.");
-  const float titleHeight = (kTitlePixels + kLineGap) * scale;
+  const float titleHeight = float(title.size()) * (kTitlePixels + kLineGap) * scale;
   const auto fit = std::size_t(std::max(1.0f, (bottom - top - titleHeight - 2 * kPadding * scale) / line));
   if (lines.size() > fit) {
     // Keep the hint at the end; what does not fit is in the log.
@@ -74,13 +80,15 @@ std::vector<UiOverlayElement> ReloadErrorPanel(const std::vector<std::string>& e
                  .rounding = 12 * scale,
                  .onClick = dismiss});
   float y = corner.y + kPadding * scale;
-  out.push_back({.name = std::string(kReloadErrorPanel),
-                 .rect = {{corner.x, y}, {width, kTitlePixels * scale}},
-                 .text = "The saved file does not load: the running scene stays",
-                 .textPixels = kTitlePixels * scale,
-                 .textColor = {1, 0.55f, 0.45f, 1},
-                 .onClick = dismiss});
-  y += titleHeight;
+  for (const std::string& t : title) {
+    out.push_back({.name = std::string(kReloadErrorPanel),
+                   .rect = {{corner.x, y}, {width, kTitlePixels * scale}},
+                   .text = t,
+                   .textPixels = kTitlePixels * scale,
+                   .textColor = {1, 0.55f, 0.45f, 1},
+                   .onClick = dismiss});
+    y += (kTitlePixels + kLineGap) * scale;
+  }
   for (const std::string& l : lines) {
     out.push_back({.name = std::string(kReloadErrorPanel),
                    .rect = {{corner.x, y}, {width, kLinePixels * scale}},

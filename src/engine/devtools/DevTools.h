@@ -27,6 +27,8 @@ struct DevToolsOptions {
 
 /// Name of the error panel's elements (UiOverlayElement::name); a click on it dismisses it.
 inline constexpr std::string_view kReloadErrorPanel = "reload errors";
+/// The error panel's title.
+inline constexpr std::string_view kReloadErrorTitle = "The saved file does not load: the running scene stays";
 
 /// Puts the tools on `engine`, which has its render and UI systems: the colliders' pass on the
 /// debug overlay, the overlay on when asked, and with watchAssets a LiveReload system whose
