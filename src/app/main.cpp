@@ -7,6 +7,7 @@
 
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/devtools/DevTools.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
@@ -80,6 +81,10 @@ int Windowed(const ct::LaunchOptions& o) {
   if (!o.headless.inputFile.empty() || !o.screenshot.empty()) w.fixedFrameSeconds = o.headless.frameSeconds;
   bool saveFailed = false;
   w.onEnd = [&saveFailed](ct::Engine& engine) { saveFailed = !ct::EndGame(engine).Ok(); };
+  w.onReady = [&](ct::Engine& engine) {
+    return ct::InstallDevTools(engine, {.debugDraw = o.debugDraw, .watchAssets = o.watchAssets, .assetRoot = assets});
+  };
+  w.onEvent = ct::HandleDevToolsEvent;
   auto made = [&]() -> ct::Result<std::unique_ptr<ct::Engine>> {
     auto game = ct::CreateGame({.assetsDir = assets,
                                 .headless = false,

@@ -43,6 +43,11 @@ struct WindowedRunOptions {
   std::string untilScene;
   /// Start with the debug inspector open (F1 toggles it).
   bool inspector = false;
+  /// Called once the engine has its drawing and UI systems, before the scene loads (the
+  /// developer tools go in here); an error ends the run before its first frame.
+  std::function<Result<void>(Engine&)> onReady;
+  /// Sees every device event first; true keeps it from the UI and the game (F2, for instance).
+  std::function<bool(Engine&, const DeviceEvent&)> onEvent;
   /// Called once when the run ends normally (window closed, quit, the last of `frames`), before
   /// the engine goes: the game saves what it keeps there.
   std::function<void(Engine&)> onEnd;
