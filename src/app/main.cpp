@@ -8,7 +8,7 @@
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/platform/WindowedRun.h"
+#include "launch/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
 #include "launch/CommandLine.h"
 #include "launch/Game.h"

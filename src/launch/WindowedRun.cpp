@@ -1,4 +1,4 @@
-#include "engine/platform/WindowedRun.h"
+#include "launch/WindowedRun.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -11,7 +11,7 @@
 #include "engine/input/KeyboardSource.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/SimulatedAdOverlay.h"
+#include "launch/SimulatedAdOverlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiSystem.h"

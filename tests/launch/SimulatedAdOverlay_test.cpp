@@ -2,7 +2,7 @@
 // while they are offered, the banner sits along the lower edge, and presses on an advert never
 // reach the game's own UI under it.
 
-#include "engine/platform/SimulatedAdOverlay.h"
+#include "launch/SimulatedAdOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The windowed run on SDL's offscreen driver: frames, the screenshot, and its failures.
 
-#include "engine/platform/WindowedRun.h"
+#include "launch/WindowedRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SimulatedAdOverlay.h"
+#include "launch/SimulatedAdOverlay.h"
 
 #include <fmt/format.h>
 
