@@ -148,4 +148,8 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
   for (auto& s : systems_) s->OnSceneLoaded(*scene_);
 }
 
+void Engine::FinishCreation() {
+  for (auto& s : systems_) s->OnCreationFinished();
+}
+
 }  // namespace ct
