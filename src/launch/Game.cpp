@@ -69,8 +69,7 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
       *engine, AudioSettings{.assetRoot = assets,
                              .output = options.headless ? SoundOutput::Silent : SoundOutput::Speakers}));
   engine->AddSystem(std::make_unique<StoredProgress>(OpenPreferences(options)));
-  AdNetwork::Install(std::make_unique<SimulatedAdNetwork>(ads));
-  engine->AddSystem(std::make_unique<AdsSystem>(*engine));
+  engine->AddSystem(std::make_unique<AdsSystem>(*engine, std::make_unique<SimulatedAdNetwork>(ads)));
   return engine;
 }
 

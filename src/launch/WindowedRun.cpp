@@ -59,7 +59,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(*engine, UiSettings{.assetRoot = options.assetRoot, .useGpu = true}));
   ui.AddInspectorStat("video driver", [driver = window->VideoDriver()] { return driver; });
   ui.SetInspectorOpen(options.inspector);
-  ShowSimulatedAdverts(ui);
+  ShowSimulatedAdverts(ui, *engine);
   ui.AddInspectorStat("rigid bodies", [&e = *engine] {
     int bodies = 0, asleep = 0;
     e.CurrentScene().ForEachObject([&](SceneObject& o) {
