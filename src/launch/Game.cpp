@@ -46,9 +46,11 @@ PreferencesStore OpenPreferences(const GameOptions& options) {
 
 Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   RegisterAllComponents(ComponentRegistry::Global());
-  std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+  std::filesystem::path assets = options.assetsDir;
   if (assets.empty()) {
-    return Error{"no assets folder found beside the game; give one with --assets DIR"};
+    auto found = FindAssetsDir();
+    if (!found) return Error{found.Message() + "; give one with --assets DIR"};
+    assets = *found;
   }
   auto catalog = FileSceneCatalog::Open(assets);
   if (!catalog) return catalog.GetError();
