@@ -1,6 +1,5 @@
 #include "launch/WindowedRun.h"
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -30,12 +29,6 @@ DrawnPoseFunction RigidBodyPoses(const Engine& engine) {
     Pose p = body->DrawnPose(float(engine.GetTime().StepFraction()));
     return DrawnPose{p.position, p.rotation};
   };
-}
-
-int RefreshRate() {
-  SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
-  return 60;
 }
 
 }  // namespace
@@ -88,7 +81,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   }
 
   using Clock = std::chrono::steady_clock;
-  const int fps = options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond : RefreshRate();
+  const int fps = options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond : window->RefreshRate();
   const auto frameBudget = std::chrono::duration<double>(1.0 / std::max(fps, 1));
   auto last = Clock::now();
   std::vector<DeviceEvent> events;
