@@ -12,26 +12,11 @@
 #include "engine/physics/RigidBody.h"
 #include "launch/SimulatedAdOverlay.h"
 #include "engine/render/RenderSystem.h"
+#include "launch/RigidBodyPoses.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 namespace ct {
-
-namespace {
-
-/// Drawn poses of rigid bodies that interpolate or extrapolate between physics steps.
-DrawnPoseFunction RigidBodyPoses(const Engine& engine) {
-  return [&engine](const SceneObject& o) -> std::optional<DrawnPose> {
-    const RigidBody* body = o.GetComponent<RigidBody>();
-    if (!body || !body->IsActiveAndEnabled() || body->interpolation == RigidBodyInterpolation::None) {
-      return std::nullopt;
-    }
-    Pose p = body->DrawnPose(float(engine.GetTime().StepFraction()));
-    return DrawnPose{p.position, p.rotation};
-  };
-}
-
-}  // namespace
 
 Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory& makeEngine) {
   if (!options.screenshot.empty() && options.frames <= 0) {
@@ -48,7 +33,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   Vec2 size = window->DrawableSize();
   RenderSystem& render = engine->AddSystem(std::make_unique<RenderSystem>(
       *engine, RenderSettings{.assetRoot = options.assetRoot, .width = int(size.x), .height = int(size.y), .useGpu = true}));
-  render.SetDrawnPoseFunction(RigidBodyPoses(*engine));
+  render.SetDrawnPoseFunction(RigidBodyDrawnPoses(*engine));
   UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(*engine, UiSettings{.assetRoot = options.assetRoot, .useGpu = true}));
   ui.AddInspectorStat("video driver", [driver = window->VideoDriver()] { return driver; });
   ui.SetInspectorOpen(options.inspector);

@@ -3,6 +3,7 @@
 #include "engine/scene/HandleCodec.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -52,7 +53,8 @@ void CameraFollow::OnFrame() {
   SceneObject* goal = followTarget.Get();
   if (!followed || !goal) return;
   const float dt = GetEngine().GetTime().DeltaTime();
-  const Vec3 centre = followed->transform.Position();
+  // The target as drawn: a body between physics steps is drawn ahead of its last step.
+  const Vec3 centre = RenderSystem::DrawnWorldPoseOf(*followed).position;
   Transform& g = goal->transform;
 
   g.SetPosition(centre);
