@@ -14,6 +14,7 @@ std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint16_t bits,
                          std::vector<uint8_t> data, bool withData = true) {
   std::vector<uint8_t> b;
   auto put = [&](const void* p, std::size_t n) {
+    if (n == 0) return;
     const std::size_t at = b.size();
     b.resize(at + n);
     std::memcpy(b.data() + at, p, n);
