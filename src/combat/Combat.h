@@ -1,7 +1,8 @@
 #pragma once
-// The combat components: hit points, attacks and hazards.
+// The combat components: hit points, attacks, hazards and enemies.
 
 #include "combat/DealDamage.h"
+#include "combat/EnemyAI.h"
 #include "combat/Hazard.h"
 #include "combat/Health.h"
 
@@ -9,12 +10,7 @@ namespace ct {
 
 class ComponentRegistry;
 
-/// Makes the combat component types known to scene files by name, and fills in the player's
-/// links to them (healing, the kill volume, flashing a pickup, the stomp's attack, and
-/// DealDamage as a companion of PlayerMove).
+/// Makes the combat component types known to scene files by name.
 void RegisterCombatComponents(ComponentRegistry& registry);
-
-/// Fills in the player's links to Health and DealDamage; called by RegisterCombatComponents.
-void InstallPlayerCombatLinks();
 
 }  // namespace ct

@@ -3,7 +3,6 @@
 
 #include "player/CameraFollow.h"
 #include "player/CharacterMotor.h"
-#include "player/CombatLinks.h"
 #include "player/PlayerMove.h"
 #include "player/SmoothFollowCSharp.h"
 

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/DealDamage.h"
+#include "combat/EnemyAI.h"
+#include "combat/Health.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/HandleCodec.h"
 #include "engine/audio/AudioSource.h"
@@ -17,7 +20,6 @@
 #include "engine/scene/SceneObject.h"
 #include "level_flow/GUIManager.h"
 #include "player/CharacterMotor.h"
-#include "player/CombatLinks.h"
 #include "player/MotionMath.h"
 
 namespace ct {
@@ -42,7 +44,7 @@ float RoundedSlope(float degrees) { return std::round(degrees * 1000.0f) / 1000.
 void PlayerMove::Describe(ComponentTypeBuilder<PlayerMove>& t) {
   t.Name("PlayerMove");
   t.Requires<CharacterMotor>();
-  t.RequiresLinked(&CombatLinks::dealDamageType);
+  t.Requires<DealDamage>();
   t.Requires<AudioSource>();
   t.Field("sidescroller", &PlayerMove::sidescroller);
   t.Field("mainCam", &PlayerMove::mainCam);
@@ -97,6 +99,7 @@ void PlayerMove::OnCreate() {
         ContextPath());
   }
   mainCam = scene.FindWithTag(kMainCameraTag);
+  dealDamage = self.GetComponent<DealDamage>();
   characterMotor = self.GetComponent<CharacterMotor>();
   audioSource = self.GetComponent<AudioSource>();
 
@@ -166,22 +169,20 @@ void PlayerMove::OnCollisionStay(const Collision& collision) {
 
 void PlayerMove::OnCollisionEnter(const Collision& collision) {
   if (collision.collider->Object().tag != kPickupTag) return;
-  if (CombatLinks::currentHealth) {
-    if (int* health = CombatLinks::currentHealth(Object()); health && *health < kHealedHealth) {
-      *health = kHealedHealth;
-    }
+  if (Health* health = Object().GetComponent<Health>(); health && health->currentHealth < kHealedHealth) {
+    health->currentHealth = kHealedHealth;
   }
   Log::Info("healthhhhhhhhh increased");
   SceneObject& pickup =
       collision.rigidBody ? collision.rigidBody->Object() : collision.collider->Object();
-  if (CombatLinks::flash) CombatLinks::flash(pickup);
+  if (Health* health = pickup.GetComponent<Health>()) health->Flash();
   pickup.SetActive(false);
 }
 
 void PlayerMove::OnTriggerEnter(Collider& other) {
   SceneObject& volume = other.Object();
   if (volume.tag == kKillVolumeTag) {
-    if (CombatLinks::death) CombatLinks::death(Object());
+    if (Health* health = Object().GetComponent<Health>()) health->Death();
     Log::Info("groundddddddd");
   } else if (volume.tag == kSpeedBoostTag) {
     StartSpeedBoost(volume);
@@ -264,11 +265,16 @@ bool PlayerMove::IsGrounded() {
   return false;
 }
 
+EnemyAI* PlayerMove::LastEnemyStomped() const { return enemyAI.Get(); }
+
 void PlayerMove::StompEnemy(SceneObject& enemy) {
-  // The bounce sees the count from before this stomp; it rises once the bounce is done.
-  enemyAI = CombatLinks::bouncedOn ? CombatLinks::bouncedOn(enemy, *this) : nullptr;
+  // The bounce sees the count from before this stomp; it rises once the bounce is done. An
+  // "Enemy" without an EnemyAI does not bounce the player, but is stomped all the same.
+  EnemyAI* ai = enemy.GetComponent<EnemyAI>();
+  enemyAI = ai;
+  if (ai) ai->BouncedOn();
   ++onEnemyBounce;
-  if (CombatLinks::attack) CombatLinks::attack(Object(), enemy, 1, 0, 0);
+  if (DealDamage* deal = dealDamage.Get()) deal->Attack(enemy, 1, 0, 0);
 }
 
 // ---- Jumping ----------------------------------------------------------------------------------

@@ -18,6 +18,8 @@ namespace ct {
 class Animator;
 class AudioSource;
 class CharacterMotor;
+class DealDamage;
+class EnemyAI;
 class RigidBody;
 
 /// Tags the player's rules look at.
@@ -30,9 +32,10 @@ inline constexpr std::string_view kMovingPlatformTag = "MovingPlatform";
 inline constexpr std::string_view kKillVolumeTag = "ground";
 inline constexpr std::string_view kSpeedBoostTag = "Speed";
 
-/// The player character. Needs a CharacterMotor (and so a RigidBody), a DealDamage (once the
-/// combat code has registered) and an AudioSource, which adding it adds; expects a collider, floor checkers under `floorChecks`, a scene object
-/// tagged "MainCamera", and the speed boost's effect as child 2 of child 3 of its object.
+/// The player character. Needs a CharacterMotor (and so a RigidBody), a DealDamage and an
+/// AudioSource, which adding it adds; expects a Health, a collider, floor checkers under
+/// `floorChecks`, a scene object tagged "MainCamera", and the speed boost's effect as child 2
+/// of child 3 of its object.
 /// Each frame it reads the steering input and runs the jump logic; each physics step it tests
 /// the ground and drives the motor.
 class PlayerMove final : public Component {
@@ -115,7 +118,7 @@ class PlayerMove final : public Component {
   /// Horizontal velocity (world) of the moving body underfoot, zero when there is none.
   Vec3 MovingObjSpeed() const { return movingObjSpeed; }
   /// The last enemy stomped (its EnemyAI), or null.
-  Component* LastEnemyStomped() const { return enemyAI.Get(); }
+  EnemyAI* LastEnemyStomped() const;
 
   /// Repairs the set-up (floor checkers, tag) and finds the camera and the motor.
   void OnCreate() override;
@@ -159,7 +162,8 @@ class PlayerMove final : public Component {
   Vec3 movingObjSpeed{0, 0, 0};
   Handle<CharacterMotor> characterMotor;
   Handle<AudioSource> audioSource;
-  Handle<Component> enemyAI;
+  Handle<EnemyAI> enemyAI;
+  Handle<DealDamage> dealDamage;
   // Whether a frame update has read the controls yet.
   bool steered_ = false;
 

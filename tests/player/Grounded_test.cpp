@@ -4,22 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/PlayerFixture.h"
+#include "combat/CombatFixture.h"
+#include "combat/EnemyAI.h"
 
 namespace ct::test {
 namespace {
 
 RigidBody& BodyOf(PlayerMove& p) { return *p.Object().GetComponent<RigidBody>(); }
-
-/// Puts the stomp links back as they were when the test ends.
-struct SavedStompLinks {
-  decltype(CombatLinks::bouncedOn) bouncedOn = CombatLinks::bouncedOn;
-  decltype(CombatLinks::attack) attack = CombatLinks::attack;
-  ~SavedStompLinks() {
-    CombatLinks::bouncedOn = bouncedOn;
-    CombatLinks::attack = attack;
-  }
-};
 
 TEST(GroundedSlope, SlidesOffTooSteepGroundButNotOffPushables) {
   struct Case {
@@ -102,71 +93,65 @@ TEST(GroundedStomp, TheFirstCheckerThatFindsGroundDecides) {
   struct Case {
     const char* name;
     Vec3 firstChecker;  // the second is mirrored to the other side
-    bool linked;
+    bool withEnemyAI;   // the enemy bounces the player off
     bool stomped;
   };
-  // Plain ground on the left (x < 0), an enemy on the right; the player falls onto the seam.
+  // Plain ground on the left (x < 0), an enemy with hit points on the right; the player falls
+  // onto the seam.
   const std::vector<Case> cases = {
       {"first checker over plain ground", {-0.3f, -0.5f, 0}, true, false},
       {"first checker over the enemy", {0.3f, -0.5f, 0}, true, true},
-      {"over the enemy, enemies not built yet", {0.3f, -0.5f, 0}, false, true},
+      {"over an enemy that cannot bounce anyone", {0.3f, -0.5f, 0}, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SavedStompLinks saved;
-    struct Call {
-      std::string what;
-      int bouncesSeen;
-    };
-    std::vector<Call> calls;
-    CombatLinks::bouncedOn = nullptr;
-    CombatLinks::attack = nullptr;
-    PlayerWorld w;
+    CombatWorld w;
     StaticBox(w.Scene(), "Ground", {-5, -0.5f, 0}, {10, 1, 10});
-    SceneObject& enemy = StaticBox(w.Scene(), "Enemy", {5, -0.5f, 0}, {10, 1, 10}).Object();
-    enemy.tag = "Enemy";
+    Health* enemyHealth = nullptr;
+    EnemyAI* enemyAI = nullptr;
+    w.Make("Enemy", {5, -0.5f, 0}, [&](SceneObject& o) {
+      o.tag = "Enemy";
+      o.AddComponent<BoxCollider>().size = {10, 1, 10};
+      enemyHealth = &o.AddComponent<Health>();
+      enemyHealth->currentHealth = 3;
+      if (c.withEnemyAI) {
+        enemyAI = &o.AddComponent<EnemyAI>();
+        enemyAI->bounceForce = {0, 10, 0};
+        o.GetComponent<RigidBody>()->isKinematic = true;
+      }
+    });
     w.Camera(0);
     PlayerMove& p = w.BarePlayer({0, 1, 0}, {c.firstChecker, {-c.firstChecker.x, -0.5f, 0}});
-    if (c.linked) {
-      // As an enemy does: it bounces the player off.
-      CombatLinks::bouncedOn = [&](SceneObject& o, PlayerMove& player) -> Component* {
-        calls.push_back({"bounce " + o.name, player.onEnemyBounce});
-        player.Jump({0, 10, 0});
-        return nullptr;
-      };
-      CombatLinks::attack = [&](SceneObject& attacker, SceneObject& victim, int damage,
-                                float height, float force) {
-        calls.push_back({fmt::format("attack {} {} {} {} {}", attacker.name, victim.name, damage,
-                                     height, force),
-                         p.onEnemyBounce});
-      };
-    }
+    RigidBody& body = BodyOf(p);
     int mostBounces = 0;
-    w.hooks->everyFrame = [&] { mostBounces = std::max(mostBounces, p.onEnemyBounce); };
+    float fastestUp = 0;
+    w.hooks->everyFrame = [&] {
+      mostBounces = std::max(mostBounces, p.onEnemyBounce);
+      fastestUp = std::max(fastestUp, body.Velocity().y);
+    };
     w.Run(45);
     if (!c.stomped) {
       EXPECT_EQ(mostBounces, 0);
+      EXPECT_EQ(enemyHealth->currentHealth, 3);
       EXPECT_TRUE(p.Grounded());
-    } else if (!c.linked) {
-      // Nothing bounces the player off: every falling step over the enemy is another stomp.
-      EXPECT_GE(mostBounces, 1);
-    } else {
+    } else if (c.withEnemyAI) {
+      // One stomp, one bounce; in the air after it the count holds, for a chain of stomps.
       EXPECT_EQ(mostBounces, 1);
-      EXPECT_GT(BodyOf(p).Velocity().y, 0);
-    }
-    if (c.linked && c.stomped) {
-      // The bounce sees the count from before the stomp, the damage the count after it.
-      ASSERT_EQ(calls.size(), 2u);
-      EXPECT_EQ(calls[0].what, "bounce Enemy");
-      EXPECT_EQ(calls[0].bouncesSeen, 0);
-      EXPECT_EQ(calls[1].what, "attack Hero Enemy 1 0 0");
-      EXPECT_EQ(calls[1].bouncesSeen, 1);
+      EXPECT_EQ(p.onEnemyBounce, 1);
+      EXPECT_GT(fastestUp, 9);
+      EXPECT_EQ(p.LastEnemyStomped(), enemyAI);
+      EXPECT_EQ(enemyHealth->currentHealth, 2);
     } else {
-      EXPECT_TRUE(calls.empty());
+      // Nothing bounces the player off: every falling step over the enemy is another stomp,
+      // and the first of them takes a hit point (the flash shields it from the rest). Standing
+      // on the enemy is no stomp, and sets the count back to 0.
+      EXPECT_GE(mostBounces, 1);
+      EXPECT_EQ(p.onEnemyBounce, 0);
+      EXPECT_LT(fastestUp, 1);
+      EXPECT_EQ(p.LastEnemyStomped(), nullptr);
+      EXPECT_EQ(enemyHealth->currentHealth, 2);
+      EXPECT_TRUE(p.Grounded());
     }
-    // In the air after a bounce the count holds, for a chain of stomps; standing on the enemy
-    // is no stomp, and sets it back to 0.
-    EXPECT_EQ(p.onEnemyBounce, c.linked && c.stomped ? 1 : 0);
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/CombatFixture.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
 #include "level_flow/GUIManager.h"
 #include "support/PlayerFixture.h"
 
@@ -18,17 +21,16 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 RigidBody& BodyOf(PlayerMove& p) { return *p.Object().GetComponent<RigidBody>(); }
 
-/// Puts the combat links back as they were when the test ends.
-struct SavedLinks {
-  decltype(CombatLinks::currentHealth) currentHealth = CombatLinks::currentHealth;
-  decltype(CombatLinks::death) death = CombatLinks::death;
-  decltype(CombatLinks::flash) flash = CombatLinks::flash;
-  ~SavedLinks() {
-    CombatLinks::currentHealth = currentHealth;
-    CombatLinks::death = death;
-    CombatLinks::flash = flash;
-  }
-};
+TEST(PlayerMove, BringsItsCompanions) {
+  // Declared by the class itself, so the same in a fresh engine as after any registration.
+  Engine engine;
+  SceneObject& o = Place(engine.CurrentScene(), "Hero", Vec3(0));
+  o.AddComponent<PlayerMove>();
+  EXPECT_NE(o.GetComponent<CharacterMotor>(), nullptr);
+  EXPECT_NE(o.GetComponent<RigidBody>(), nullptr);
+  EXPECT_NE(o.GetComponent<DealDamage>(), nullptr);
+  EXPECT_NE(o.GetComponent<AudioSource>(), nullptr);
+}
 
 TEST(PlayerMove, RepairsItsSetUpAtCreation) {
   const std::string kChecks =
@@ -310,8 +312,8 @@ TEST(PlayerMove, TouchRules) {
     const char* name;
     std::string tag;
     bool trigger;
-    bool linked;   // health and death links installed
-    int health;    // before the touch
+    bool withHealth;  // the player keeps its Health
+    int health;       // before the touch
     std::vector<std::string> info;
     bool touchedGone;
     int healthAfter;
@@ -320,58 +322,61 @@ TEST(PlayerMove, TouchRules) {
   };
   const std::vector<Case> cases = {
       {"kill volume", "ground", true, true, 3, {"groundddddddd"}, false, 3, true, false},
-      {"kill volume, no health yet", "ground", true, false, 3, {"groundddddddd"}, false, 3, false,
+      {"kill volume, no health", "ground", true, false, 3, {"groundddddddd"}, false, 3, false,
        false},
       {"pickup heals to 15", "Pickup", false, true, 3, {"healthhhhhhhhh increased"}, true, 15,
        false, false},
       {"pickup keeps more", "Pickup", false, true, 20, {"healthhhhhhhhh increased"}, true, 20,
        false, false},
-      {"pickup, no health yet", "Pickup", false, false, 3, {"healthhhhhhhhh increased"}, true, 3,
+      {"pickup, no health", "Pickup", false, false, 3, {"healthhhhhhhhh increased"}, true, 3,
        false, false},
       {"staying in a pickup volume", "Pickup", true, true, 3, {}, false, 3, false, true},
       {"plain box", "Untagged", false, true, 3, {}, false, 3, false, false},
   };
+  const Color kCrateColor{0.6f, 0.4f, 0.2f, 1};
+  const Color kFlashColor{1, 0, 0, 1};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SavedLinks saved;
-    // Made first: registering the game's components fills in the links the case replaces.
-    PlayerWorld w;
-    int health = c.health;
-    bool died = false;
-    std::vector<std::string> flashed;
-    CombatLinks::currentHealth = nullptr;
-    CombatLinks::death = nullptr;
-    CombatLinks::flash = nullptr;
-    if (c.linked) {
-      CombatLinks::currentHealth = [&](SceneObject& o) { return o.name == "Player" ? &health : nullptr; };
-      CombatLinks::death = [&](SceneObject& o) { died = o.name == "Player"; };
-      CombatLinks::flash = [&](SceneObject& o) { flashed.push_back(o.name); };
-    }
+    CombatWorld w;
     GUIManager::onFloor = false;
 
     Floor(w.Scene());
     w.Camera(0);
-    w.Player();
+    PlayerMove& p = w.Player();
+    Health* health = p.Object().GetComponent<Health>();
+    ASSERT_NE(health, nullptr);
+    health->currentHealth = c.health;
+    if (!c.withHealth) w.Scene().Destroy(*health);
     w.Run(30);
     LogCapture log;
-    // A trigger around the player, or a crate dropped on its head.
+    // A trigger around the player, or a crate with hit points dropped on its head.
     SceneObject* touched = nullptr;
     if (c.trigger) {
       touched = &Place(w.Scene(), "Volume", {0, 1, 0});
       touched->AddComponent<BoxCollider>().size = {3, 3, 3};
       touched->GetComponent<BoxCollider>()->isTrigger = true;
     } else {
-      touched = &BoxBody(w.Scene(), "Crate", {0, 2.6f, 0}, Vec3(0.5f)).Object();
+      touched = &w.Make("Crate", {0, 2.6f, 0}, [&](SceneObject& o) {
+        o.AddComponent<RigidBody>();
+        o.AddComponent<BoxCollider>().size = Vec3(0.5f);
+        o.AddComponent<MeshRenderer>().material.color = kCrateColor;
+        o.AddComponent<Health>().hitFlashColor = kFlashColor;
+      });
     }
     touched->tag = c.tag;
     w.Run(60);
     EXPECT_EQ(log.Texts(LogLevel::Info), c.info);
     EXPECT_EQ(!touched->ActiveSelf(), c.touchedGone);
-    EXPECT_EQ(health, c.healthAfter);
-    EXPECT_EQ(died, c.died);
+    if (c.withHealth) {
+      EXPECT_EQ(health->currentHealth, c.healthAfter);
+    }
+    EXPECT_EQ(Health::isDeath, c.died);
+    EXPECT_EQ(p.death, c.died);
     EXPECT_EQ(GUIManager::onFloor, c.onFloor);
-    if (c.linked && c.touchedGone) {
-      EXPECT_EQ(flashed, std::vector<std::string>{"Crate"});
+    if (!c.trigger) {
+      // A taken pickup shows one step of its hit flash; a plain box is left alone.
+      ExpectColor(touched->GetComponent<MeshRenderer>()->material.color,
+                  c.touchedGone ? kFlashColor : kCrateColor);
     }
   }
 }

@@ -7,9 +7,6 @@ namespace ct {
 std::vector<const ComponentType*> ComponentType::RequiredTypes() const {
   std::vector<const ComponentType*> out;
   for (auto get : required_) out.push_back(&get());
-  for (const ComponentType* const* link : linkedRequired_) {
-    if (*link) out.push_back(*link);
-  }
   return out;
 }
 

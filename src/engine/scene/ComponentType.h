@@ -48,8 +48,7 @@ class ComponentType {
  public:
   const std::string& Name() const { return name_; }
   std::unique_ptr<Component> Create() const { return create_(); }
-  /// Types added before this one when missing from the object: the named ones, then the linked
-  /// ones that are set.
+  /// Types added before this one when missing from the object, in the order declared.
   std::vector<const ComponentType*> RequiredTypes() const;
   bool Uses(Hook hook) const { return (hooks_ & uint32_t(hook)) != 0; }
   /// Whether `component` is of this type or derived from it.
@@ -69,7 +68,6 @@ class ComponentType {
   std::function<std::unique_ptr<Component>()> create_;
   std::function<bool(const Component&)> isInstance_;
   std::vector<const ComponentType& (*)()> required_;
-  std::vector<const ComponentType* const*> linkedRequired_;
   uint32_t hooks_ = 0;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
@@ -90,9 +88,6 @@ class ComponentTypeBuilder {
   void Requires() {
     type_.required_.push_back(&ComponentTypeOf<Companion>);
   }
-  /// A companion whose type this class cannot name (it lives in code built on this class):
-  /// `*link` is read each time the component is added, and skipped while it is null.
-  void RequiresLinked(const ComponentType* const* link) { type_.linkedRequired_.push_back(link); }
 
   /// A field set from scene data by `name`; its type needs a FieldCodec.
   template <class M>
