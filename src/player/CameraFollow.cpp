@@ -5,6 +5,8 @@
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -54,7 +56,8 @@ void CameraFollow::OnFrame() {
   SceneObject* goal = followTarget.Get();
   if (!followed || !goal) return;
   const float dt = GetEngine().GetTime().DeltaTime();
-  const Vec3 centre = followed->transform.Position();
+  // The target as drawn: a body between physics steps is drawn ahead of its last step.
+  const Vec3 centre = RenderSystem::DrawnWorldPoseOf(*followed).position;
   Transform& g = goal->transform;
 
   g.SetPosition(centre);

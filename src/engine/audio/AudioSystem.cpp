@@ -152,7 +152,18 @@ bool AudioSystem::IsSourcePlaying(const AudioSource& source) const {
 void AudioSystem::AddSource(AudioSource& source) {
   bool active = source.IsActiveAndEnabled();
   sources_.push_back({Handle<AudioSource>(&source), active});
-  if (active && source.playOnCreate) PlaySource(source);
+  if (active && source.playOnCreate) startingSources_.emplace_back(&source);
+}
+
+void AudioSystem::OnCreationFinished() {
+  std::vector<Handle<AudioSource>> starting;
+  starting.swap(startingSources_);
+  for (const Handle<AudioSource>& h : starting) {
+    AudioSource* source = h.Get();
+    if (source && source->playOnCreate && source->IsActiveAndEnabled() && !source->IsDestroyed()) {
+      PlaySource(*source);
+    }
+  }
 }
 
 void AudioSystem::RemoveSource(AudioSource& source) {
