@@ -3,9 +3,8 @@
 #include <fmt/format.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonParse.h"
 
 namespace ct {
@@ -19,9 +18,9 @@ constexpr int kFloat = 5126, kUnsignedByte = 5121, kUnsignedShort = 5123, kUnsig
 constexpr int kTriangles = 4;
 
 Result<Bytes> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot open the file", file.string())};
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Result<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) return Error{fmt::format("{}: cannot open the file", file.string())};
+  return Bytes(bytes->begin(), bytes->end());
 }
 
 Result<Bytes> DecodeBase64(std::string_view text) {
