@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonParse.h"
 
@@ -148,7 +149,7 @@ Result<Document> Open(const std::filesystem::path& file) {
       if (!data) return doc.Fail(data.Message());
       doc.buffers.push_back(std::move(data.Value()));
     } else {
-      if (uri.find("..") != std::string::npos || uri.starts_with("/")) {
+      if (uri.empty() || !CheckAssetPath(uri)) {
         return doc.Fail(fmt::format("buffer \"{}\" lies outside the model's folder", uri));
       }
       auto data = ReadFile(file.parent_path() / uri);
