@@ -23,6 +23,7 @@
 #include "level_flow/StoredProgress.h"
 #include "engine/input/Input.h"
 #include "player/PlayerMove.h"
+#include "engine/render/Camera.h"
 #include "player/SmoothFollowCSharp.h"
 
 namespace ct {
@@ -145,8 +146,8 @@ void GUIManager::SwitchOnLevelGems() {
 }
 
 void GUIManager::StartMusic() {
-  if (SceneObject* camera = GetScene().FindWithTag(kMainCameraTag)) {
-    if (AudioSource* music = camera->GetComponent<AudioSource>()) music->Play();
+  if (Camera* camera = Camera::Main(GetScene())) {
+    if (AudioSource* music = camera->Object().GetComponent<AudioSource>()) music->Play();
   }
 }
 
@@ -296,8 +297,8 @@ void GUIManager::SetPrompt(Prompt prompt, bool shown) {
 void GUIManager::PlayVoice(Voice voice) {
   const auto k = std::size_t(voice);
   if (k >= tutSounds.size()) return;
-  const SceneObject* camera = GetScene().FindWithTag(kMainCameraTag);
-  const Vec3 at = camera ? camera->transform.Position() : GetTransform().Position();
+  const Camera* camera = Camera::Main(GetScene());
+  const Vec3 at = camera ? camera->Object().transform.Position() : GetTransform().Position();
   AudioSource::PlayClipAtPoint(GetEngine(), tutSounds[k], at, 1);
 }
 
@@ -391,8 +392,8 @@ void GUIManager::OnPhysicsStep() {
 }
 
 void GUIManager::SetChaseCamera(float distance, float height) {
-  SceneObject* camera = GetScene().FindWithTag(kMainCameraTag);
-  if (SmoothFollowCSharp* chase = camera ? camera->GetComponent<SmoothFollowCSharp>() : nullptr) {
+  Camera* camera = Camera::Main(GetScene());
+  if (SmoothFollowCSharp* chase = camera ? camera->Object().GetComponent<SmoothFollowCSharp>() : nullptr) {
     chase->distance = distance;
     chase->height = height;
   }

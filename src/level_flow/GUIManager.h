@@ -19,17 +19,12 @@
 #include "engine/scene/HandleCodec.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiElements.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
-/// Tag of the gems; the active ones are the level's gem total.
-inline constexpr std::string_view kCoinTag = "Coin";
-/// Tag of the checkpoints; the active ones are the level's checkpoint total.
-inline constexpr std::string_view kRespawnTag = "Respawn";
 /// The level scene, which serves every level.
 inline constexpr std::string_view kLevelSceneName = "3D Demo Scene";
-/// Tag of the objects the tutorial points out as dangers.
-inline constexpr std::string_view kHazardTag = "Hazard";
 /// The main menu's scene.
 inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
 
