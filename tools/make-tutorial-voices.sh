@@ -17,12 +17,12 @@ target_rms_db=-20
 say() {  # file words-per-minute text
   espeak-ng -v en-us+f3 -s "$2" -p 55 -w "$tmp/raw.wav" "$3"
   # Trim espeak's own silence, leave 50 ms before and 120 ms after, fade the ends.
-  sox "$tmp/raw.wav" $fmt "$tmp/cut.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse \
+  sox -R "$tmp/raw.wav" $fmt "$tmp/cut.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse \
     pad 0.05 0.12
-  sox "$tmp/cut.wav" "$tmp/trim.wav" fade q 0.01 -0.0 0.01
+  sox -R "$tmp/cut.wav" "$tmp/trim.wav" fade q 0.01 -0.0 0.01
   rms=$(sox "$tmp/trim.wav" -n stat 2>&1 | awk '/RMS     amplitude/ {print $3}')
   gain=$(awk -v r="$rms" -v t="$target_rms_db" 'BEGIN { print 20 * log(10 ^ (t / 20) / r) / log(10) }')
-  sox "$tmp/trim.wav" $fmt "$out/$1" gain "$gain"
+  sox -R "$tmp/trim.wav" $fmt "$out/$1" gain "$gain"
   peak=$(sox "$out/$1" -n stat 2>&1 | awk '/Maximum amplitude/ {a = $3} /Minimum amplitude/ {b = -$3} END {print (a > b ? a : b)}')
   awk -v p="$peak" 'BEGIN { exit !(p <= 10 ^ (-1 / 20)) }' || { echo "$1 peaks at $peak" >&2; exit 1; }
   length=$(sox --i -D "$out/$1")
@@ -34,5 +34,5 @@ say facing.wav 160 "Jump up onto it!"
 say wow.wav 150 "Wow! Well done!"
 say completed.wav 160 "You did it! Practice complete."
 say hazard.wav 160 "Watch out! That one hurts."
-say launch.wav 160 "Here we go! Off to the town!"
+say launch.wav 160 "Here we go!"
 say story.wav 205 "Hey Pim! You are new in this cubic town. You need gems to survive, but naughty pimmies will tease you. You are a beginner. Let's do some practice to survive. Go!"
