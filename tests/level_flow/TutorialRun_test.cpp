@@ -116,7 +116,9 @@ TEST_F(TutorialRun, AFreshInstallPlaysTheTutorialThenLevelOne) {
   for (SceneObject* e : scene.FindAllWithTag("Enemy")) enemies.emplace_back(e, e->transform.Position());
   RunSeconds(1.5);
   for (auto& [e, was] : enemies) {
-    if (e) EXPECT_NEAR(glm::length(e->transform.Position() - was), 0, 0.05f) << e->name;
+    if (e) {
+      EXPECT_NEAR(glm::length(e->transform.Position() - was), 0, 0.05f) << e->name;
+    }
   }
   for (int f = 0; f < 3 * 60 && GUIManager::tutComplete; ++f) engine_->Frame(test::kFrame);
   RunSeconds(0.1);
