@@ -1,5 +1,6 @@
 // The shipped sounds as a player hears them: no clip clips or clicks at its ends, the effects
-// are about equally loud, the music sits under them and loops without a seam.
+// are about equally loud and so are the tutorial's spoken lines, the music sits under the
+// effects and loops without a seam.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kPeakLimitDb = -1.0;
-/// Effects within ±3 dB of each other.
+/// Effects within ±3 dB of each other; the spoken lines too.
 constexpr double kEffectsSpreadDb = 6.0;
 constexpr double kMusicRmsDb = -18.0;
 constexpr double kMusicToleranceDb = 1.0;
@@ -52,20 +53,11 @@ Levels Measure(const fs::path& file, const std::string& name) {
   return l;
 }
 
-TEST(GameSounds, EffectsAreEvenMusicIsQuieterAndNothingClicks) {
-  const fs::path root = fs::path(CUBETOWN_SOURCE_DIR) / "assets" / "sounds";
-  std::vector<Levels> effects, music;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.path().extension() != ".wav") continue;
-    const std::string name = fs::relative(entry.path(), root).generic_string();
-    const bool isMusic = name.rfind("music/", 0) == 0 || name.ends_with("-music.wav");
-    (isMusic ? music : effects).push_back(Measure(entry.path(), name));
-  }
-  ASSERT_FALSE(effects.empty());
-  ASSERT_FALSE(music.empty());
-
+/// The loudest and quietest RMS of `clips`, each of which must peak under the limit and start
+/// and end in silence.
+std::pair<double, double> CheckClips(const std::vector<Levels>& clips) {
   double loudest = -1e9, quietest = 1e9;
-  for (const Levels& e : effects) {
+  for (const Levels& e : clips) {
     SCOPED_TRACE(e.name);
     EXPECT_LE(e.peakDb, kPeakLimitDb);
     EXPECT_LT(e.firstDb, kSilentEndDb);
@@ -73,7 +65,29 @@ TEST(GameSounds, EffectsAreEvenMusicIsQuieterAndNothingClicks) {
     loudest = std::max(loudest, e.rmsDb);
     quietest = std::min(quietest, e.rmsDb);
   }
+  return {loudest, quietest};
+}
+
+TEST(GameSounds, EffectsAreEvenMusicIsQuieterAndNothingClicks) {
+  const fs::path root = fs::path(CUBETOWN_SOURCE_DIR) / "assets" / "sounds";
+  std::vector<Levels> effects, voices, music;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().extension() != ".wav") continue;
+    const std::string name = fs::relative(entry.path(), root).generic_string();
+    const bool isMusic = name.rfind("music/", 0) == 0 || name.ends_with("-music.wav");
+    const bool isVoice = name.rfind("tutorial/", 0) == 0;
+    (isMusic ? music : isVoice ? voices : effects).push_back(Measure(entry.path(), name));
+  }
+  ASSERT_FALSE(effects.empty());
+  ASSERT_FALSE(music.empty());
+
+  const auto [loudest, quietest] = CheckClips(effects);
   EXPECT_LE(loudest - quietest, kEffectsSpreadDb) << "effects from " << quietest << " to " << loudest << " dB RMS";
+  const auto [loudestVoice, quietestVoice] = CheckClips(voices);
+  if (!voices.empty()) {
+    EXPECT_LE(loudestVoice - quietestVoice, kEffectsSpreadDb)
+        << "spoken lines from " << quietestVoice << " to " << loudestVoice << " dB RMS";
+  }
   for (const Levels& m : music) {
     SCOPED_TRACE(m.name);
     EXPECT_LE(m.peakDb, kPeakLimitDb);
