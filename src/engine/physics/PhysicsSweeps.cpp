@@ -2,10 +2,11 @@
 // centimetre or two when a step begins, so a body that moves further in one step can end it deep
 // inside what it meets (a player landing from 10 m moves 28 cm a step) and is pushed out over the
 // steps after. So after each step a body that moved further than that is swept along its path
-// with its own shapes; where it meets a solid it is put back to the touch, and what is left of
-// its motion along that surface it still makes. Its velocity is left alone: the next step's
-// solver answers the touch from the speed the body met it with, as it does for a slow body, so
-// a bounce keeps its height and the contact report its speed.
+// with its own shapes; where it meets a solid it is put back to the touch (a hair inside, so the
+// next step's contact tests cannot miss it), and what is left of its motion along that surface it
+// still makes. Its velocity is left alone: the next step's solver answers the touch from the
+// speed the body met it with, as it does for a slow body, so a bounce keeps its height and the
+// contact report its speed.
 //
 // Sections: what stops a sweep, sweeping a body.
 
@@ -22,6 +23,10 @@ namespace {
 /// Motion in one step, metres, up to which the solver's own contacts keep a body out of what it
 /// meets; beyond it a body is swept. Also the approach that counts as moving into a surface.
 constexpr btScalar kSweptMotion = 0.01f;
+
+/// How far a body is put into what it met, metres: contact tests that need an overlap (between
+/// boxes, or within a body of several shapes) then see the touch when the next step begins.
+constexpr btScalar kTouchDepth = 0.002f;
 
 /// The first solid a shape moving from `from` to `to` runs into. Not stopped by: its own body,
 /// triggers, what its body may not collide with (a jointed partner, a filtered group), what it
@@ -117,10 +122,13 @@ void PhysicsWorld::Impl::StopFastBodiesAtFirstTouch(float dt) {
     const Block first = FirstBlockOnTheWay(*world_, body, from, to, dt);
     if (first.fraction >= 1) return;
 
-    btTransform end = Between(from, to, first.fraction);
+    const btScalar approach = -first.normal.dot(motion);
+    const btScalar fraction =
+        approach > 0 ? std::min<btScalar>(1, first.fraction + kTouchDepth / approach) : first.fraction;
+    btTransform end = Between(from, to, fraction);
     // The rest of the way, less what goes into the surface: the solver would keep that part of
     // the velocity too, so a running landing does not stall for a step.
-    const btVector3 rest = motion * (1 - first.fraction);
+    const btVector3 rest = motion * (1 - fraction);
     const btVector3 slide = rest - first.normal * first.normal.dot(rest);
     if (!slide.fuzzyZero()) {
       const btTransform slid(to.getRotation(), end.getOrigin() + slide);
