@@ -27,7 +27,8 @@ float Feet(PlayerMove& p) { return p.GetTransform().Position().y - 1; }
 float SteppedRise(float speed) {
   float top = 0;
   for (int n = 1; float(n) * kGravity * kStep < speed + kGravity * kStep; ++n) {
-    top = std::max(top, float(n) * kStep * speed - kGravity * kStep * kStep * float(n * (n + 1)) / 2);
+    const float rise = float(n) * kStep * speed - kGravity * kStep * kStep * float(n * (n + 1)) / 2;
+    top = std::max(top, rise);
   }
   return top;
 }

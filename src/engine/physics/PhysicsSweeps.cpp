@@ -51,8 +51,9 @@ class FirstBlock final : public btCollisionWorld::ClosestConvexResultCallback {
     if (hit.m_hitFraction <= 0) return 1;
     const btCollisionObject& other = *hit.m_hitCollisionObject;
     // Points away from the surface hit, towards the moving shape.
-    const btVector3 normal =
-        normalInWorld ? hit.m_hitNormalLocal : other.getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+    const btVector3 normal = normalInWorld
+                                 ? hit.m_hitNormalLocal
+                                 : other.getWorldTransform().getBasis() * hit.m_hitNormalLocal;
     if (normal.dot(motion_) >= -kSweptMotion) return 1;
     if (const btRigidBody* body = btRigidBody::upcast(&other); body && body->isKinematicObject()) {
       // The hit point is in world axes despite its name.
@@ -123,8 +124,9 @@ void PhysicsWorld::Impl::StopFastBodiesAtFirstTouch(float dt) {
     if (first.fraction >= 1) return;
 
     const btScalar approach = -first.normal.dot(motion);
-    const btScalar fraction =
-        approach > 0 ? std::min<btScalar>(1, first.fraction + kTouchDepth / approach) : first.fraction;
+    const btScalar fraction = approach > 0
+                                  ? std::min<btScalar>(1, first.fraction + kTouchDepth / approach)
+                                  : first.fraction;
     btTransform end = Between(from, to, fraction);
     // The rest of the way, less what goes into the surface: the solver would keep that part of
     // the velocity too, so a running landing does not stall for a step.
