@@ -296,6 +296,7 @@ class PhysicsWorld::Impl {
   std::vector<Collider*> Overlap(Vec3 center, float radius, LayerMask layers);
 
   PhysicsSettings settings;
+  PhysicsCounters counters;
 
  private:
   // PhysicsSync.cpp
