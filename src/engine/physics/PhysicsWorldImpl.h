@@ -274,6 +274,9 @@ class PhysicsWorld::Impl {
   /// Drops everything at once (the scene is going).
   void Clear();
   BodyRecord* Body(SlotId id) const { return bodies_.Get(id); }
+  /// A collider was switched on or off or made a trigger or a solid: the next query looks at
+  /// every collider again.
+  void NoteSwitched() { ++switches_; }
 
   // Bodies (PhysicsWorld.cpp).
   void AddPush(SlotId id, Vec3 value, ForceMode mode, bool angular);
@@ -374,6 +377,7 @@ class PhysicsWorld::Impl {
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
   /// The component types of this folder, which never listen to reports.
   std::array<const ComponentType*, 6> ownTypes_{};
+  uint64_t switches_ = 0;
 };
 
 }  // namespace ct

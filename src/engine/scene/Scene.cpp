@@ -87,6 +87,7 @@ void Scene::Destroy(Component& component, float delaySeconds) {
     return;
   }
   component.destroyed_ = true;
+  ++activityVersion_;
   anyDestroyed_ = true;
 }
 
@@ -146,6 +147,7 @@ void Scene::DueDelayedDestroys(double gameTime) {
       anyDestroyed_ = true;
     } else if (Component* c = d.component.Get()) {
       c->destroyed_ = true;
+      ++activityVersion_;
       anyDestroyed_ = true;
     }
     delayed_[i] = delayed_.back();

@@ -59,6 +59,10 @@ class Scene {
   /// Marks one component for removal, like Destroy of an object.
   void Destroy(Component& component, float delaySeconds = 0);
 
+  /// Rises whenever an object becomes active or inactive in the scene or something is marked
+  /// for removal: equal numbers read at two times mean nothing was switched in between.
+  uint64_t ActivityVersion() const { return activityVersion_; }
+
  private:
   friend class Engine;
   friend class SceneObject;
@@ -80,6 +84,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool live_ = false;
+  uint64_t activityVersion_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 
   // Dispatch lists in creation order. They never own: entries are taken out before the
