@@ -1,30 +1,34 @@
 # Cubetown: the two commands of the README, and the builds behind them.
 #   make play   installs what is needed, builds the release game and starts it in a window
 #   make test   installs what is needed, builds the debug configuration and runs the tests
-# Also: make test-asan (tests under address + undefined sanitizers), make bench, make check-assets.
+# Also: make test-asan (tests under address + undefined sanitizers), make bench, make check-assets,
+# make fuzz-build / make fuzz (the readers of outside files under libFuzzer, see fuzz/).
 
 JOBS ?= $(shell nproc)
+# CI builds with WERROR=ON: every warning stops the build. Players build without it.
+WERROR ?= OFF
 CMAKE_GEN = -G Ninja
+CMAKE_FLAGS = $(CMAKE_GEN) -DCUBETOWN_WERROR=$(WERROR)
 
-.PHONY: deps debug release asan play test test-asan bench check-assets clean
+.PHONY: deps debug release asan play test test-asan bench check-assets fuzz-build fuzz clean
 
 deps:
 	./tools/install-deps.sh
 
 debug: deps
-	cmake -S . -B build/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B build/debug $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build/debug -j $(JOBS)
 
 release: deps
-	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCUBETOWN_TESTS=OFF -DCUBETOWN_BENCH=ON
+	cmake -S . -B build/release $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCUBETOWN_TESTS=OFF -DCUBETOWN_BENCH=ON
 	cmake --build build/release -j $(JOBS)
 
 asan: deps
-	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Asan
+	cmake -S . -B build/asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Asan
 	cmake --build build/asan -j $(JOBS)
 
-# The splash scene and menu come later; until then play starts in the level.
-PLAY_ARGS ?= --scene "3D Demo Scene"
+# The game starts at its first scene, the splash, as a plain `cubetown` does.
+PLAY_ARGS ?=
 
 play: release
 	./build/release/src/cubetown $(PLAY_ARGS)
@@ -43,6 +47,19 @@ test-asan: asan
 
 bench: release
 	./tools/bench.sh
+
+# The fuzz targets: clang, address + undefined sanitizers, libFuzzer. Only the targets and what
+# they link are built.
+fuzz-build: deps
+	cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCUBETOWN_TESTS=OFF -DCUBETOWN_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS) --target fuzz-scene fuzz-prefs fuzz-input
+
+# Each target for FUZZ_SECONDS (CI runs them for 60 s each).
+FUZZ_SECONDS ?= 900
+
+fuzz: fuzz-build
+	./tools/fuzz.sh $(FUZZ_SECONDS)
 
 check-assets: release
 	./build/release/src/cubetown --check-assets

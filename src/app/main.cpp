@@ -7,8 +7,9 @@
 
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/devtools/DevTools.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/platform/WindowedRun.h"
+#include "launch/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
 #include "launch/CommandLine.h"
 #include "launch/Game.h"
@@ -16,11 +17,23 @@
 
 namespace {
 
+/// The assets folder the arguments name, or the one the game finds by itself.
+ct::Result<std::filesystem::path> AssetsDir(const ct::LaunchOptions& o) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  auto found = ct::FindAssetsDir();
+  if (!found) return ct::Error{found.Message() + "; give one with --assets DIR"};
+  return found;
+}
+
 int CheckAssets(const ct::LaunchOptions& o) {
   ct::RegisterAllComponents(ct::ComponentRegistry::Global());
-  std::filesystem::path assets = o.assetsDir.empty() ? ct::DefaultAssetsDir() : o.assetsDir;
+  auto assets = AssetsDir(o);
+  if (!assets) {
+    std::fprintf(stderr, "cubetown: %s\n", assets.Message().c_str());
+    return 1;
+  }
   std::vector<std::string> errors;
-  ct::Result<void> r = ct::CheckAllAssets(assets, errors);
+  ct::Result<void> r = ct::CheckAllAssets(*assets, errors);
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!r) {
     std::fprintf(stderr, "%s\n", r.Message().c_str());
@@ -45,11 +58,12 @@ int Headless(const ct::LaunchOptions& o) {
     std::fprintf(stderr, "cubetown: %s\n", report.Message().c_str());
     return 1;
   }
-  ct::EndGame(**game);
+  // The report is written even when the save fails: it says what happened.
+  const int ended = ct::EndGame(**game).Ok() ? 0 : 1;
   std::string text = report->dump(2) + "\n";
   if (o.headless.reportFile.empty()) {
     std::fputs(text.c_str(), stdout);
-    return 0;
+    return ended;
   }
   std::ofstream out(o.headless.reportFile, std::ios::binary);
   out << text;
@@ -58,23 +72,36 @@ int Headless(const ct::LaunchOptions& o) {
                  o.headless.reportFile.string().c_str());
     return 1;
   }
-  return 0;
+  return ended;
 }
 
 int Windowed(const ct::LaunchOptions& o) {
-  std::filesystem::path assets = o.assetsDir.empty() ? ct::DefaultAssetsDir() : o.assetsDir;
+  auto found = AssetsDir(o);
+  if (!found) {
+    std::fprintf(stderr, "cubetown: %s\n", found.Message().c_str());
+    return 1;
+  }
+  const std::filesystem::path assets = *found;
   ct::WindowedRunOptions w;
   w.assetRoot = assets;
   w.scene = o.headless.scene;
   w.frames = o.headless.frames;
   w.screenshot = o.screenshot;
   w.inspector = o.inspector;
+  w.untilScene = o.untilScene;
+  w.window.width = o.windowWidth;
+  w.window.height = o.windowHeight;
   w.touchControls = o.touchControls == "always"  ? ct::TouchControlsMode::Always
                     : o.touchControls == "never" ? ct::TouchControlsMode::Never
                                                  : ct::TouchControlsMode::Auto;
   // A scripted or captured run keeps a fixed frame so its pictures repeat; play is real time.
   if (!o.headless.inputFile.empty() || !o.screenshot.empty()) w.fixedFrameSeconds = o.headless.frameSeconds;
-  w.onEnd = [](ct::Engine& engine) { ct::EndGame(engine); };
+  bool saveFailed = false;
+  w.onEnd = [&saveFailed](ct::Engine& engine) { saveFailed = !ct::EndGame(engine).Ok(); };
+  w.onReady = [&](ct::Engine& engine) {
+    return ct::InstallDevTools(engine, {.debugDraw = o.debugDraw, .watchAssets = o.watchAssets, .assetRoot = assets});
+  };
+  w.onEvent = ct::HandleDevToolsEvent;
   auto made = [&]() -> ct::Result<std::unique_ptr<ct::Engine>> {
     auto game = ct::CreateGame({.assetsDir = assets,
                                 .headless = false,
@@ -93,7 +120,7 @@ int Windowed(const ct::LaunchOptions& o) {
     std::fprintf(stderr, "cubetown: %s\n", r.Message().c_str());
     return 1;
   }
-  return 0;
+  return saveFailed ? 1 : 0;
 }
 
 }  // namespace

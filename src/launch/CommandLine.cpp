@@ -34,7 +34,11 @@ std::string_view UsageText() {
   return "usage:\n"
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
          "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
-         "                                play in a window (F11 full screen, F1 inspector)\n"
+         "           [--until-scene NAME] [--window-size WIDTHxHEIGHT]\n"
+         "           [--debug-draw] [--watch-assets]\n"
+         "                                play in a window (F11 full screen, F1 inspector,\n"
+         "                                F2 debug overlay); --until-scene ends once that\n"
+         "                                scene is on screen\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
          "           [--field OBJECT:Component.field]...\n"
@@ -50,6 +54,11 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
     std::string_view a = args[i];
     auto value = [&]() -> Result<std::string_view> {
       if (i + 1 >= args.size()) return Error{fmt::format("{} needs a value", a)};
+      // An option where the value should be means the value was left out: taking the option
+      // as the value would hide the slip and drop the option.
+      if (args[i + 1].starts_with("--")) {
+        return Error{fmt::format("{} needs a value, got the option {}", a, args[i + 1])};
+      }
       return args[++i];
     };
     if (a == "--headless") {
@@ -58,13 +67,18 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
       checkAssets = true;
     } else if (a == "--inspector") {
       o.inspector = true;
+    } else if (a == "--debug-draw") {
+      o.debugDraw = true;
+    } else if (a == "--watch-assets") {
+      o.watchAssets = true;
     } else if (a == "--help" || a == "-h") {
       o.mode = LaunchMode::Help;
       return o;
     } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--assets" ||
                a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
                a == "--seed" || a == "--frame-time" || a == "--ads" ||
-               a == "--screenshot" || a == "--touch-controls") {
+               a == "--screenshot" || a == "--touch-controls" || a == "--until-scene" ||
+               a == "--window-size") {
       auto v = value();
       if (!v) return v.GetError();
       std::string_view text = *v;
@@ -86,6 +100,17 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
         o.touchControls = std::string(text);
       } else if (a == "--screenshot") {
         o.screenshot = std::string(text);
+      } else if (a == "--until-scene") {
+        o.untilScene = std::string(text);
+      } else if (a == "--window-size") {
+        std::size_t x = text.find('x');
+        auto w = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(text.substr(0, x));
+        auto h = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(text.substr(x + 1));
+        if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
+          return Error{fmt::format("--window-size {}: expected WIDTHxHEIGHT in pixels, 64 to 8192 each", text)};
+        }
+        o.windowWidth = *w;
+        o.windowHeight = *h;
       } else if (a == "--ads") {
         o.adsSwitch = std::string(text);
       } else if (a == "--watch") {
@@ -117,6 +142,13 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
   if (headless && checkAssets) return Error{"--headless and --check-assets cannot be combined"};
   if (!o.screenshot.empty() && (headless || checkAssets)) {
     return Error{"--screenshot needs a window: leave out --headless"};
+  }
+  if (!o.untilScene.empty() && (headless || checkAssets)) {
+    return Error{"--until-scene needs a window: leave out --headless"};
+  }
+  if ((o.debugDraw || o.watchAssets) && (headless || checkAssets)) {
+    return Error{fmt::format("{} needs a window: leave out --headless and --check-assets",
+                             o.debugDraw ? "--debug-draw" : "--watch-assets")};
   }
   if (!o.screenshot.empty() && o.headless.frames <= 0) {
     return Error{"--screenshot needs --frames N (above 0) to know when to take it"};

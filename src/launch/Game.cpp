@@ -14,7 +14,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PreferencesStore.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/platform/SystemShell.h"
 #include "engine/ui/Ui.h"
+#include "front_end/FrontEnd.h"
+#include "level_flow/LevelFlow.h"
 #include "level_flow/StoredProgress.h"
 #include "player/Player.h"
 #include "level_objects/LevelObjects.h"
@@ -30,6 +33,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterPlayerComponents(registry);
   RegisterCombatComponents(registry);
   RegisterLevelObjectComponents(registry);
+  RegisterFrontEndComponents(registry);
+  RegisterLevelFlowComponents(registry);
 }
 
 namespace {
@@ -46,9 +51,11 @@ PreferencesStore OpenPreferences(const GameOptions& options) {
 
 Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   RegisterAllComponents(ComponentRegistry::Global());
-  std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+  std::filesystem::path assets = options.assetsDir;
   if (assets.empty()) {
-    return Error{"no assets folder found beside the game; give one with --assets DIR"};
+    auto found = FindAssetsDir();
+    if (!found) return Error{found.Message() + "; give one with --assets DIR"};
+    assets = *found;
   }
   auto catalog = FileSceneCatalog::Open(assets);
   if (!catalog) return catalog.GetError();
@@ -69,15 +76,22 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
       *engine, AudioSettings{.assetRoot = assets,
                              .output = options.headless ? SoundOutput::Silent : SoundOutput::Speakers}));
   engine->AddSystem(std::make_unique<StoredProgress>(OpenPreferences(options)));
-  AdNetwork::Install(std::make_unique<SimulatedAdNetwork>(ads));
-  engine->AddSystem(std::make_unique<AdsSystem>(*engine));
+  // Headless runs only note the links and the clipboard; a window hands them to the desktop.
+  engine->AddSystem(std::make_unique<SystemShell>(options.headless ? SystemShellMode::Recording
+                                                                   : SystemShellMode::Desktop));
+  auto frontEnd = FrontEndSettings::Load(assets / "settings/front_end.json");
+  if (!frontEnd) Log::Error(frontEnd.Message());
+  engine->AddSystem(std::make_unique<FrontEndSettings>(frontEnd ? std::move(*frontEnd) : FrontEndSettings{}));
+  engine->AddSystem(std::make_unique<AdsSystem>(*engine, std::make_unique<SimulatedAdNetwork>(ads)));
   return engine;
 }
 
-void EndGame(Engine& engine) {
+Result<void> EndGame(Engine& engine) {
   StoredProgress* progress = StoredProgress::Of(engine);
-  if (!progress || !progress->Store().Persistent()) return;
-  if (auto r = progress->Flush(); !r) Log::Error(r.Message());
+  if (!progress || !progress->Store().Persistent()) return Success();
+  Result<void> saved = progress->Flush();
+  if (!saved) Log::Error(saved.Message());
+  return saved;
 }
 
 }  // namespace ct

@@ -33,6 +33,22 @@ TEST(CommandLine, GoodArguments) {
   EXPECT_EQ(shot->mode, LaunchMode::Window);
   EXPECT_EQ(shot->screenshot, "demo.png");
   EXPECT_TRUE(shot->inspector);
+  auto phone = ParseCommandLine({"--window-size", "2340x1080", "--until-scene", "MainMenu"});
+  ASSERT_TRUE(phone.Ok()) << phone.Message();
+  EXPECT_EQ(phone->windowWidth, 2340);
+  EXPECT_EQ(phone->windowHeight, 1080);
+  EXPECT_EQ(phone->untilScene, "MainMenu");
+  auto upright = ParseCommandLine({"--window-size", "1080x2340"});
+  ASSERT_TRUE(upright.Ok()) << upright.Message();
+  EXPECT_EQ(upright->windowWidth, 1080);
+  EXPECT_EQ(upright->windowHeight, 2340);
+  EXPECT_FALSE(shot->debugDraw);
+  EXPECT_FALSE(shot->watchAssets);
+  auto tools = ParseCommandLine({"--debug-draw", "--watch-assets"});
+  ASSERT_TRUE(tools.Ok()) << tools.Message();
+  EXPECT_EQ(tools->mode, LaunchMode::Window);
+  EXPECT_TRUE(tools->debugDraw);
+  EXPECT_TRUE(tools->watchAssets);
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
 }
 
@@ -46,6 +62,9 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--headless", "--frames", "10"}, "--headless needs --scene NAME"},
       {{"--headless", "--scene", "MainMenu"}, "--headless needs --frames N"},
       {{"--headless", "--scene"}, "--scene needs a value"},
+      {{"--headless", "--scene", "--frames", "10"},
+       "--scene needs a value, got the option --frames"},
+      {{"--prefs", "--ads", "no-fill"}, "--prefs needs a value, got the option --ads"},
       {{"--frames", "-3"}, "--frames -3: expected a whole number of frames, 0 or more"},
       {{"--frames", "12abc"}, "--frames 12abc: expected a whole number of frames, 0 or more"},
       {{"--seed", "x"}, "--seed x: expected a whole number, 0 or more"},
@@ -54,9 +73,17 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--field", "Player:Move."}, "--field Player:Move.: expected Object:Component.field"},
       {{"--headless", "--check-assets"}, "--headless and --check-assets cannot be combined"},
       {{"--touch-controls", "sometimes"}, "--touch-controls sometimes: expected auto, always or never"},
+      {{"--window-size", "1080"}, "--window-size 1080: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "10x720"}, "--window-size 10x720: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "800x"}, "--window-size 800x: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N (above 0) to know when to take it"},
       {{"--headless", "--scene", "X", "--frames", "2", "--screenshot", "a.png"},
        "--screenshot needs a window: leave out --headless"},
+      {{"--headless", "--scene", "X", "--frames", "2", "--until-scene", "MainMenu"},
+       "--until-scene needs a window: leave out --headless"},
+      {{"--headless", "--scene", "X", "--frames", "2", "--debug-draw"},
+       "--debug-draw needs a window: leave out --headless and --check-assets"},
+      {{"--check-assets", "--watch-assets"}, "--watch-assets needs a window: leave out --headless and --check-assets"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/core/JsonParse.h"
 
 namespace ct {
 
@@ -20,7 +21,7 @@ Result<std::unique_ptr<FileSceneCatalog>> FileSceneCatalog::Open(fs::path assets
   }
   Result<std::string> text = ReadTextFile(file, list);
   if (!text) return text.GetError();
-  Result<Json> parsed = ParseJsonText(text.Value(), list);
+  Result<Json> parsed = ParseJson(text.Value(), list);
   if (!parsed) return parsed.GetError();
   const Json& doc = parsed.Value();
   auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
@@ -66,6 +67,15 @@ Result<std::unique_ptr<Scene>> FileSceneCatalog::Build(Engine& engine,
   Result<LoadedScene> loaded = Load(engine, name);
   if (!loaded) return loaded.GetError();
   return std::move(loaded.Value().scene);
+}
+
+Result<FreshScene> FileSceneCatalog::BuildFresh(Engine& engine, std::string_view name) const {
+  auto it = std::find(names_.begin(), names_.end(), name);
+  if (it == names_.end()) return Error{fmt::format("Scene \"{}\" is not in the build list", name)};
+  auto library = std::make_unique<AssetLibrary>(library_->Root());
+  Result<LoadedScene> loaded = library->LoadScene(engine, SceneFile(name), *it, int(it - names_.begin()));
+  if (!loaded) return loaded.GetError();
+  return FreshScene{std::move(library), std::move(loaded.Value().scene)};
 }
 
 FileSceneCatalog* FileCatalogOf(const Engine& engine) {

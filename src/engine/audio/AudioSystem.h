@@ -12,6 +12,7 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundDevice.h"
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "engine/scene/EngineSystem.h"
 #include "engine/scene/Handle.h"
 
@@ -88,6 +89,9 @@ class AudioSystem final : public EngineSystem {
   /// plays to its end whatever happens to the caller, scene loads included. Volume is
   /// clamped to 0..1. An empty clip does nothing.
   void PlayOneShot(const SoundClip& clip, Vec3 position, float volume);
+  /// Reads the clip at `path` (under assets/) again, if it was loaded: plays from now on use
+  /// the new sound (voices already playing finish the old one). On error the old sound stays.
+  Result<void> ReloadClip(const std::string& path);
   /// One-shots still playing.
   int PlayingOneShots() const;
 
@@ -96,12 +100,15 @@ class AudioSystem final : public EngineSystem {
   void PlaySource(AudioSource& source);
   void StopSource(AudioSource& source);
   bool IsSourcePlaying(const AudioSource& source) const;
-  /// Takes note of a new source so its object's activation and its fields are followed.
+  /// Takes note of a new source so its object's activation and its fields are followed; one
+  /// that plays on creation starts when the creation it is part of has ended.
   void AddSource(AudioSource& source);
   /// Stops and forgets a source that is being removed.
   void RemoveSource(AudioSource& source);
 
   void OnFrameBegin() override;
+  /// Starts the sources that play on creation, as their owners' creation left them.
+  void OnCreationFinished() override;
   void OnFrameEnd() override;
 
  private:
@@ -136,6 +143,8 @@ class AudioSystem final : public EngineSystem {
   std::map<std::string, Clip> clips_;
   std::map<SoundVoiceId, Voice> voices_;
   std::vector<Tracked> sources_;
+  /// Sources that play on creation, waiting for the creation they are part of to end.
+  std::vector<Handle<AudioSource>> startingSources_;
   std::vector<SoundRecord> record_;
   double lastRealTime_ = 0;
 };

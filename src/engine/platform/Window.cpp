@@ -48,6 +48,7 @@ Key KeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_LALT: return Key::LeftAlt;
     case SDL_SCANCODE_RALT: return Key::RightAlt;
     case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_F2: return Key::F2;
     case SDL_SCANCODE_F11: return Key::F11;
     default: return Key::Unknown;
   }
@@ -286,6 +287,15 @@ bool Window::HasTouchScreen() const {
     if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
   }
   return false;
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  return 60;
 }
 
 void Window::SetFullscreen(bool fullscreen) {

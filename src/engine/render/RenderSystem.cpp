@@ -8,6 +8,7 @@
 #include "engine/core/AssetPath.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GltfModel.h"
+#include "engine/render/GlLineDrawer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -52,6 +53,10 @@ void RenderSystem::Finish() const {
   if (gl_) gl_->Finish();
 }
 
+Result<void> RenderSystem::ReloadTexture(const std::string& path) {
+  return gl_ ? gl_->ReloadTexture(path) : Success();
+}
+
 UiTexture RenderSystem::TextureForUi(const TextureRef& texture) {
   if (!gl_ || texture.Empty()) return {};
   uint32_t index = gl_->TextureIndex(texture.path);
@@ -92,6 +97,28 @@ const FontAtlas* RenderSystem::Font() {
     if (gl_) gl_->SetFont(*font_);
   }
   return font_.get();
+}
+
+DrawnPose RenderSystem::DrawnWorldPose(const SceneObject& object) const {
+  const Transform& own = object.transform;
+  const DrawnPose pose{own.Position(), own.Rotation()};
+  if (!drawnPose_) return pose;
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    std::optional<DrawnPose> drawn = drawnPose_(*o);
+    if (!drawn) continue;
+    // The object keeps its place and turn in that ancestor's axes; only the ancestor's pose
+    // changes (as the drawing walk places children).
+    const Transform& t = o->transform;
+    const Quat toLocal = glm::inverse(t.Rotation());
+    return {drawn->position + drawn->rotation * (toLocal * (pose.position - t.Position())),
+            drawn->rotation * toLocal * pose.rotation};
+  }
+  return pose;
+}
+
+DrawnPose RenderSystem::DrawnWorldPoseOf(const SceneObject& object) {
+  const RenderSystem* render = Of(object.GetEngine());
+  return render ? render->DrawnWorldPose(object) : DrawnPose{object.transform.Position(), object.transform.Rotation()};
 }
 
 namespace {
@@ -196,16 +223,37 @@ void RenderSystem::Gather(RenderFrame& frame) {
   }
 }
 
+int RenderSystem::DrawDebugOverlay() {
+  debugShapes_.Clear();
+  engine_.DrawDebugShapes(debugShapes_);
+  for (const DebugDrawPass& pass : debugPasses_) pass(engine_.CurrentScene(), debugShapes_);
+  counters_.debugLines = int(debugShapes_.LineCount());
+  if (!gl_ || !frame_->haveCamera || linesFailed_) return 0;
+  if (!lines_) {
+    auto made = GlLineDrawer::Create();
+    if (!made) {
+      Log::Error(fmt::format("The debug overlay cannot be drawn: {}", made.Message()));
+      linesFailed_ = true;
+      return 0;
+    }
+    lines_ = std::move(made.Value());
+  }
+  return lines_->Draw(debugShapes_, frame_->projection * frame_->view, width_, height_);
+}
+
 void RenderSystem::OnDraw() {
   Gather(*frame_);
+  counters_.debugLines = 0;
   if (!gl_) {
     counters_.drawCalls = 0;
     counters_.instances = 0;
     counters_.triangles = 0;
+    if (debugDrawOn_) DrawDebugOverlay();
     return;
   }
   RenderStats stats;
   gl_->Draw(*frame_, stats);
+  if (debugDrawOn_) stats.drawCalls += DrawDebugOverlay();
   counters_.drawCalls = stats.drawCalls;
   counters_.instances = stats.instances;
   counters_.triangles = stats.triangles;

@@ -22,20 +22,22 @@
 #include "engine/core/Result.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldRange.h"
 
 namespace ct {
 
-/// The hooks a type overrides. The engine dispatches the first four in lists (a type is listed
+/// The hooks a type overrides. The engine dispatches the first five in lists (a type is listed
 /// only for those it overrides) and sends reports only to types that handle them.
 enum class Hook : uint32_t {
   PhysicsStep = 1,
   Frame = 2,
   LateFrame = 4,
   Gui = 8,
+  DebugDraw = 16,
   /// Any of the trigger enter, stay and exit reports.
-  TriggerReports = 16,
+  TriggerReports = 32,
   /// Any of the contact enter, stay and exit reports.
-  CollisionReports = 32,
+  CollisionReports = 64,
 };
 
 /// One entry of a field table.
@@ -111,6 +113,23 @@ class ComponentTypeBuilder {
           return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);
         }});
   }
+  /// A number field (float, int, Vec2, Vec3) whose values must lie in `range`: a value
+  /// outside is an error naming the value and the range, and leaves the field as it was.
+  template <class M>
+  void Field(std::string name, M T::*member, FieldRange range) {
+    type_.fields_.push_back(FieldInfo{
+        std::move(name), FieldCodec<M>::kTypeName,
+        [member, range](Component& c, const Json& j, const FieldReadContext& ctx) {
+          M value{};
+          if (auto r = FieldCodec<M>::Read(j, value, ctx); !r) return r;
+          if (auto r = range.Check(value); !r) return r;
+          static_cast<T&>(c).*member = value;
+          return Success();
+        },
+        [member](const Component& c, const FieldWriteContext& ctx) {
+          return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);
+        }});
+  }
 
   /// An operation callable by name with no argument.
   void Operation(std::string name, void (T::*op)()) {
@@ -137,6 +156,7 @@ uint32_t HooksOf() {
   if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) h |= uint32_t(Hook::Frame);
   if (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) h |= uint32_t(Hook::LateFrame);
   if (!std::is_same_v<decltype(&T::OnGui), void (Component::*)()>) h |= uint32_t(Hook::Gui);
+  if (!std::is_same_v<decltype(&T::OnDebugDraw), void (Component::*)(DebugDraw&)>) h |= uint32_t(Hook::DebugDraw);
   using TriggerReport = void (Component::*)(Collider&);
   if (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerReport> ||
       !std::is_same_v<decltype(&T::OnTriggerStay), TriggerReport> ||

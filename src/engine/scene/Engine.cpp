@@ -69,6 +69,10 @@ void Engine::Frame(float realSeconds) {
   EndFrame();
 }
 
+void Engine::DrawDebugShapes(DebugDraw& draw) {
+  scene_->Dispatch(scene_->debugDrawList_, [&draw](Component& c) { c.OnDebugDraw(draw); });
+}
+
 void Engine::RunPhysicsSteps() {
   const double step = time_.settings_.physicsStep;
   time_.accumulator_ += time_.frameTime_;
@@ -146,6 +150,10 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
   scheduler_.DropOrphans();
   scene_->MakeLive();
   for (auto& s : systems_) s->OnSceneLoaded(*scene_);
+}
+
+void Engine::FinishCreation() {
+  for (auto& s : systems_) s->OnCreationFinished();
 }
 
 }  // namespace ct

@@ -19,6 +19,8 @@
 
 namespace ct {
 
+class DebugDraw;
+
 /// Settings an engine is made with.
 struct EngineSettings {
   TimeSettings time;
@@ -79,6 +81,11 @@ class Engine {
     return nullptr;
   }
 
+  /// Runs the OnDebugDraw hook of every component of the current scene that has one (and is
+  /// started, enabled and active), in creation order. The drawing system calls it while its
+  /// debug overlay is on.
+  void DrawDebugShapes(DebugDraw& draw);
+
   /// Which GUI pass is running (None outside them).
   GuiPass CurrentGuiPass() const { return guiPass_; }
   Scheduler& GetScheduler() { return scheduler_; }
@@ -88,6 +95,9 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
 
  private:
+  friend class Scene;
+  /// Tells every system that a run of creation callbacks has ended.
+  void FinishCreation();
   void RunPhysicsSteps();
   void EndFrame();
   std::optional<std::string> ResolveLoadRequest();

@@ -1,7 +1,11 @@
 #include "engine/scene/Scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
+
+#include "engine/core/Log.h"
 
 #include "engine/scene/Engine.h"
 
@@ -21,6 +25,7 @@ Scene::~Scene() {
   frameList_.clear();
   lateFrameList_.clear();
   guiList_.clear();
+  debugDrawList_.clear();
   pendingStart_.clear();
   roots_.clear();
 }
@@ -91,7 +96,12 @@ void Scene::Destroy(Component& component, float delaySeconds) {
   anyDestroyed_ = true;
 }
 
+Scene::CreationRun::~CreationRun() {
+  if (--scene_.creationDepth_ == 0) scene_.engine_.FinishCreation();
+}
+
 void Scene::MakeLive() {
+  CreationRun run(*this);
   live_ = true;
   // Snapshot the roots: objects made by creation callbacks are created as they are made.
   std::vector<Handle<SceneObject>> roots;
@@ -107,6 +117,10 @@ std::vector<Component*>& Scene::ListFor(Hook hook) {
     case Hook::Frame: return frameList_;
     case Hook::LateFrame: return lateFrameList_;
     case Hook::Gui: return guiList_;
+    case Hook::DebugDraw: return debugDrawList_;
+    // Reports go to the objects that touch, not through a list.
+    case Hook::TriggerReports:
+    case Hook::CollisionReports: break;
   }
   return frameList_;
 }
@@ -117,7 +131,7 @@ void Scene::OnComponentAdded(Component& c) {
 
 void Scene::RunCreation(Component& c) {
   c.created_ = true;
-  for (Hook h : {Hook::PhysicsStep, Hook::Frame, Hook::LateFrame, Hook::Gui}) {
+  for (Hook h : {Hook::PhysicsStep, Hook::Frame, Hook::LateFrame, Hook::Gui, Hook::DebugDraw}) {
     if (c.Type().Uses(h)) ListFor(h).push_back(&c);
   }
   pendingStart_.push_back(&c);
@@ -167,7 +181,7 @@ void Scene::RemoveDestroyed() {
     }
   });
   auto gone = [&](Component* c) { return c->IsDestroyed(); };
-  for (auto* list : {&physicsStepList_, &frameList_, &lateFrameList_, &guiList_, &pendingStart_}) {
+  for (auto* list : {&physicsStepList_, &frameList_, &lateFrameList_, &guiList_, &debugDrawList_, &pendingStart_}) {
     std::erase_if(*list, gone);
   }
   for (Component* c : leaving) {
@@ -191,6 +205,26 @@ void Scene::RemoveDestroyed() {
     if (!o->IsDestroyed()) freeMarked(o->children_);
   }
   freeMarked(roots_);
+}
+
+bool Scene::TakeCopyAllowance(std::size_t objects, std::string_view what) {
+  const int64_t frame = engine_.GetTime().FrameCount();
+  if (frame != copyFrame_) {
+    copyFrame_ = frame;
+    copiedThisFrame_ = 0;
+    copyRefusedThisFrame_ = false;
+  }
+  if (!copyRefusedThisFrame_ && objects <= kMostCopiedObjectsPerFrame - copiedThisFrame_) {
+    copiedThisFrame_ += objects;
+    return true;
+  }
+  if (!copyRefusedThisFrame_) {
+    copyRefusedThisFrame_ = true;
+    Log::Error(fmt::format("Not copying {} ({} objects) or anything else this frame: copies "
+                           "already made {} of the {} objects a frame may add to scene \"{}\"",
+                           what, objects, copiedThisFrame_, kMostCopiedObjectsPerFrame, name_));
+  }
+  return false;
 }
 
 }  // namespace ct

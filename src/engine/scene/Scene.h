@@ -2,6 +2,8 @@
 // A scene: the tree of scene objects, the lists the frame dispatches from, look-ups by name
 // and tag, and deferred destruction.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,12 +65,32 @@ class Scene {
   /// for removal: equal numbers read at two times mean nothing was switched in between.
   uint64_t ActivityVersion() const { return activityVersion_; }
 
+  /// The most objects that copies made while the scene runs (Instantiate) may add to it in
+  /// one frame. A template that makes copies of itself would otherwise double every frame.
+  static constexpr std::size_t kMostCopiedObjectsPerFrame = 1000;
+  /// Counts `objects` new objects of a copy (`what` names it) against this frame's
+  /// kMostCopiedObjectsPerFrame: true when they fit. When they do not, the copy must not be
+  /// made; the first refusal of a frame writes one error line, later ones in it write none.
+  bool TakeCopyAllowance(std::size_t objects, std::string_view what);
+
  private:
   friend class Engine;
   friend class SceneObject;
   friend class Component;
 
   // Lifecycle plumbing used by Engine and SceneObject.
+  /// Holds back the end of a run of creation callbacks while it lives; the outermost one
+  /// tells the engine's systems when it goes.
+  class CreationRun {
+   public:
+    explicit CreationRun(Scene& scene) : scene_(scene) { ++scene_.creationDepth_; }
+    ~CreationRun();
+    CreationRun(const CreationRun&) = delete;
+    CreationRun& operator=(const CreationRun&) = delete;
+
+   private:
+    Scene& scene_;
+  };
   void MakeLive();
   void OnComponentAdded(Component& c);
   void RunCreation(Component& c);
@@ -85,11 +107,12 @@ class Scene {
   int buildIndex_;
   bool live_ = false;
   uint64_t activityVersion_ = 0;
+  int creationDepth_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 
   // Dispatch lists in creation order. They never own: entries are taken out before the
   // component is freed, and freeing happens only at the end of the frame.
-  std::vector<Component*> physicsStepList_, frameList_, lateFrameList_, guiList_;
+  std::vector<Component*> physicsStepList_, frameList_, lateFrameList_, guiList_, debugDrawList_;
   std::vector<Component*> pendingStart_;
   bool anyDestroyed_ = false;
 
@@ -99,6 +122,11 @@ class Scene {
     double dueTime;
   };
   std::vector<DelayedDestroy> delayed_;
+
+  // Objects copied in during the frame `copyFrame_`, and whether a copy was refused in it.
+  int64_t copyFrame_ = -1;
+  std::size_t copiedThisFrame_ = 0;
+  bool copyRefusedThisFrame_ = false;
 };
 
 template <class Fn>

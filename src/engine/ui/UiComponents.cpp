@@ -36,6 +36,7 @@ void Canvas::Describe(ComponentTypeBuilder<Canvas>& t) {
   t.Name("Canvas");
   t.Field("referenceResolution", &Canvas::referenceResolution);
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.Field("navigation", &Canvas::navigation);
 }
 
 float Canvas::ScaleFor(Vec2 screen) const {
@@ -52,6 +53,7 @@ void UiPanel::Describe(ComponentTypeBuilder<UiPanel>& t) {
   t.Field("color", &UiPanel::color);
   t.Field("texture", &UiPanel::texture);
   t.Field("raycastTarget", &UiPanel::raycastTarget);
+  t.Field("modal", &UiPanel::modal);
 }
 
 void UiText::Describe(ComponentTypeBuilder<UiText>& t) {

@@ -15,6 +15,7 @@
 #include "engine/scene/EngineSystem.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/ImmediateGui.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 
 namespace ct {
@@ -79,12 +80,19 @@ class UiSystem final : public EngineSystem {
   /// (pixels), as laid out at the last frame.
   bool Covers(Vec2 point) const;
 
+  /// The button that the keyboard and gamepad focus is on while it shows (always inside a
+  /// shown dialog, a modal UiPanel), as laid out at the last frame; null otherwise.
+  UiButton* FocusedButton() const;
+
   /// What the touch controls look like this frame; drawn over the game's UI.
   void SetTouchControls(const TouchControlsView& view) { touch_ = view; }
 
   /// Draws `overlay` above the game's UI and the touch controls from the next frame on (below
   /// the inspector); presses on it never reach the game's buttons or input. Empty: none.
   void SetOverlay(UiOverlay overlay) { overlay_ = std::move(overlay); }
+  /// Adds an overlay drawn like the one SetOverlay gives, below it (and above the game's UI
+  /// and the touch controls); those added later are drawn above those added earlier.
+  void AddOverlay(UiOverlay overlay) { moreOverlays_.push_back(std::move(overlay)); }
   /// The overlay's elements as laid out at the last frame, back to front; valid until the next.
   const std::vector<UiOverlayElement>& OverlayLaidOut() const { return overlayLaidOut_; }
 
@@ -96,6 +104,9 @@ class UiSystem final : public EngineSystem {
   void InspectObject(SceneObject& object);
   /// Adds a line "name: value" to the inspector's statistics; `value` is asked each frame.
   void AddInspectorStat(std::string name, std::function<std::string()> value);
+
+  /// The keyboard and gamepad focus of the canvases that ask for it, as of the last layout.
+  const UiFocus& Focus() const { return focus_; }
 
   /// The immediate GUI (see ImmediateGui::For).
   ImmediateGui& Gui() { return gui_; }
@@ -119,6 +130,7 @@ class UiSystem final : public EngineSystem {
   void LayoutElement(SceneObject& object, const ScreenRect& parent, float scale);
   UiButton* ButtonAt(Vec2 point) const;
   void DrawTouchControls();
+  void DrawFocus();
   void DrawOverlay();
   /// The topmost overlay element under `point`, as laid out at the last frame; null: none.
   const UiOverlayElement* OverlayAt(Vec2 point) const;
@@ -127,12 +139,14 @@ class UiSystem final : public EngineSystem {
   UiSettings settings_;
   std::unique_ptr<Impl> impl_;
   ImmediateGui gui_;
+  UiFocus focus_;
   std::vector<Hit> hits_;  // last layout, in drawing order
   std::vector<PointerEvent> pointerQueue_;
   std::map<int, Handle<UiButton>> pressed_;  // by pointer id
   std::map<int, bool> pointerTaken_;         // presses the UI kept, by pointer id
   TouchControlsView touch_;
   UiOverlay overlay_;
+  std::vector<UiOverlay> moreOverlays_;
   std::vector<UiOverlayElement> overlayLaidOut_;
   std::map<int, std::string> overlayPressed_;  // names of the overlay buttons pressed, by pointer id
   bool inspectorOpen_ = false;

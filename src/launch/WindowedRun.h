@@ -38,8 +38,16 @@ struct WindowedRunOptions {
   TouchControlsMode touchControls = TouchControlsMode::Auto;
   /// Frames per second when the display does not pace the loop; 0: the display's refresh rate.
   int maxFramesPerSecond = 0;
+  /// Ends the run after the first frame that shows this scene has been presented, with the
+  /// information line "Scene \"NAME\" is on screen"; empty: never.
+  std::string untilScene;
   /// Start with the debug inspector open (F1 toggles it).
   bool inspector = false;
+  /// Called once the engine has its drawing and UI systems, before the scene loads (the
+  /// developer tools go in here); an error ends the run before its first frame.
+  std::function<Result<void>(Engine&)> onReady;
+  /// Sees every device event first; true keeps it from the UI and the game (F2, for instance).
+  std::function<bool(Engine&, const DeviceEvent&)> onEvent;
   /// Called once when the run ends normally (window closed, quit, the last of `frames`), before
   /// the engine goes: the game saves what it keeps there.
   std::function<void(Engine&)> onEnd;

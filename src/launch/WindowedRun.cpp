@@ -1,6 +1,5 @@
-#include "engine/platform/WindowedRun.h"
+#include "launch/WindowedRun.h"
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -11,34 +10,13 @@
 #include "engine/input/KeyboardSource.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/SimulatedAdOverlay.h"
+#include "launch/SimulatedAdOverlay.h"
 #include "engine/render/RenderSystem.h"
+#include "launch/RigidBodyPoses.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 namespace ct {
-
-namespace {
-
-/// Drawn poses of rigid bodies that interpolate or extrapolate between physics steps.
-DrawnPoseFunction RigidBodyPoses(const Engine& engine) {
-  return [&engine](const SceneObject& o) -> std::optional<DrawnPose> {
-    const RigidBody* body = o.GetComponent<RigidBody>();
-    if (!body || !body->IsActiveAndEnabled() || body->interpolation == RigidBodyInterpolation::None) {
-      return std::nullopt;
-    }
-    Pose p = body->DrawnPose(float(engine.GetTime().StepFraction()));
-    return DrawnPose{p.position, p.rotation};
-  };
-}
-
-int RefreshRate() {
-  SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
-  return 60;
-}
-
-}  // namespace
 
 Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory& makeEngine) {
   if (!options.screenshot.empty() && options.frames <= 0) {
@@ -55,11 +33,11 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   Vec2 size = window->DrawableSize();
   RenderSystem& render = engine->AddSystem(std::make_unique<RenderSystem>(
       *engine, RenderSettings{.assetRoot = options.assetRoot, .width = int(size.x), .height = int(size.y), .useGpu = true}));
-  render.SetDrawnPoseFunction(RigidBodyPoses(*engine));
+  render.SetDrawnPoseFunction(RigidBodyDrawnPoses(*engine));
   UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(*engine, UiSettings{.assetRoot = options.assetRoot, .useGpu = true}));
   ui.AddInspectorStat("video driver", [driver = window->VideoDriver()] { return driver; });
   ui.SetInspectorOpen(options.inspector);
-  ShowSimulatedAdverts(ui);
+  ShowSimulatedAdverts(ui, *engine);
   ui.AddInspectorStat("rigid bodies", [&e = *engine] {
     int bodies = 0, asleep = 0;
     e.CurrentScene().ForEachObject([&](SceneObject& o) {
@@ -79,6 +57,10 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   touch.SetVisible(options.touchControls == TouchControlsMode::Always ||
                    (options.touchControls == TouchControlsMode::Auto && window->HasTouchScreen()));
 
+  if (options.onReady) {
+    if (auto r = options.onReady(*engine); !r) return r.GetError();
+  }
+
   std::string scene = options.scene;
   if (scene.empty() && engine->Catalog() && !engine->Catalog()->BuildList().empty()) {
     scene = engine->Catalog()->BuildList().front();
@@ -88,7 +70,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   }
 
   using Clock = std::chrono::steady_clock;
-  const int fps = options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond : RefreshRate();
+  const int fps = options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond : window->RefreshRate();
   const auto frameBudget = std::chrono::duration<double>(1.0 / std::max(fps, 1));
   auto last = Clock::now();
   std::vector<DeviceEvent> events;
@@ -97,6 +79,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     events.clear();
     window->PollEvents(events);
     for (const DeviceEvent& e : events) {
+      if (options.onEvent && options.onEvent(*engine, e)) continue;
       if (const auto* key = std::get_if<KeyEvent>(&e)) {
         if (key->key == Key::LeftAlt || key->key == Key::RightAlt) altHeld = key->down;
         bool toggle = key->down && !key->repeat && (key->key == Key::F11 || (key->key == Key::Enter && altHeld));
@@ -122,6 +105,8 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     float seconds = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
                                                   : float(std::chrono::duration<double>(now - last).count());
     last = now;
+    // A scene requested during the frame replaces the drawn one only at its end.
+    const std::string drawnScene = engine->CurrentScene().Name();
     engine->Frame(seconds);
 
     bool lastFrame = options.frames > 0 && frame >= options.frames;
@@ -132,7 +117,9 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
       Log::Info(fmt::format("Screenshot of frame {} written to {}", frame, options.screenshot.string()));
     }
     window->Present();
-    if (lastFrame || window->CloseRequested() || engine->QuitRequested()) break;
+    const bool untilReached = !options.untilScene.empty() && drawnScene == options.untilScene;
+    if (untilReached) Log::Info(fmt::format("Scene \"{}\" is on screen", drawnScene));
+    if (lastFrame || untilReached || window->CloseRequested() || engine->QuitRequested()) break;
     // Without a display that waits (vsync off, or a virtual screen), keep to the frame budget.
     auto spent = Clock::now() - last;
     if (options.frames == 0 && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
