@@ -99,6 +99,7 @@ void PhysicsWorld::Impl::RemoveBody(SlotId id) {
     if (c.owner == b) c.owner = nullptr;
   });
   RemoveBodyFromWorld(*b);
+  std::erase(aabbQueue_, b->body.get());
   ++bodiesVersion_;
   bodies_.Remove(id);
 }
@@ -155,6 +156,7 @@ void PhysicsWorld::Impl::Clear() {
   colliders_.Clear();
   bodies_.Clear();
   pairs_.Clear();
+  aabbQueue_.clear();
   events_.clear();
   contacts_.clear();
   ++bodiesVersion_;
@@ -193,7 +195,7 @@ void PhysicsWorld::Impl::SyncForQuery() {
       if (!SamePose(c.placedFrame, frame.position, frame.rotation)) {
         c.placedFrame = frame;
         c.object->setWorldTransform(ToBt(frame));
-        aabbsDirty_ = true;
+        QueueAabb(*c.object);
       }
     }
   });
@@ -206,10 +208,16 @@ void PhysicsWorld::Impl::SyncForQuery() {
 void PhysicsWorld::Impl::PrepareQueries() {
   SyncForQuery();
   UpdateBodyTriggerPoses();
-  if (aabbsDirty_) {
-    world_->updateAabbs();
-    aabbsDirty_ = false;
+  if (aabbQueue_.empty()) return;
+  // In the order the world keeps its objects, as a pass over all of them would meet them.
+  std::sort(aabbQueue_.begin(), aabbQueue_.end(), [](const auto* x, const auto* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  });
+  aabbQueue_.erase(std::unique(aabbQueue_.begin(), aabbQueue_.end()), aabbQueue_.end());
+  for (btCollisionObject* o : aabbQueue_) {
+    if (o->getBroadphaseHandle()) world_->updateSingleAabb(o);
   }
+  aabbQueue_.clear();
 }
 
 // ---- Bodies -----------------------------------------------------------------------------------
@@ -245,7 +253,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b, const Pose& pose) {
   b.writtenPosition = pose.position;
   b.writtenRotation = pose.rotation;
   if (!b.component->isKinematic) b.body->activate(true);
-  aabbsDirty_ = true;
+  QueueAabb(*b.body);
 }
 
 void PhysicsWorld::Impl::ConfigureBody(BodyRecord& b) {
@@ -315,7 +323,7 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyRecord& b) {
   // Gravity is applied with the other pushes before each step.
   b.body->setGravity(btVector3(0, 0, 0));
   b.inWorld = true;
-  aabbsDirty_ = true;
+  QueueAabb(*b.body);
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRecord& b) {
@@ -332,7 +340,7 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
       btTransform t = bodyPose * c->localToBody;
       if (!(t == c->object->getWorldTransform())) {
         c->object->setWorldTransform(t);
-        aabbsDirty_ = true;
+        QueueAabb(*c->object);
       }
     }
   });
@@ -428,7 +436,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     if (!SamePose(c.placedFrame, frame.position, frame.rotation)) {
       c.placedFrame = frame;
       c.object->setWorldTransform(ToBt(frame));
-      aabbsDirty_ = true;
+      QueueAabb(*c.object);
       WakePartners(c);
     }
   } else if (wanted == Placement::BodySolid || wanted == Placement::BodyTrigger) {
@@ -439,7 +447,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
         if (owner->usesCompound && !owner->shapeDirty) {
           static_cast<btCompoundShape*>(owner->ownShape.get())
               ->updateChildTransform(c.childIndex, c.localToBody);
-          aabbsDirty_ = true;
+          QueueAabb(*owner->body);
         } else {
           owner->shapeDirty = true;
         }
@@ -565,6 +573,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyReco
   // volumes stay awake, so that bodies asleep inside them are still seen there.
   if (group == kGroupStatic) object->setActivationState(ISLAND_SLEEPING);
   world_->addCollisionObject(object.get(), group, MaskOf(group));
+  QueueAabb(*object);
   c.object = std::move(object);
 }
 
@@ -583,6 +592,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
       }
     }
     world_->removeCollisionObject(c.object.get());
+    std::erase(aabbQueue_, c.object.get());
     c.object.reset();
   }
   c.placement = Placement::None;

@@ -103,8 +103,11 @@ void PhysicsWorld::Impl::FindTouchesAfterStep() {
   // the poses the step ended with reports the touch in the step it begins, with the velocity
   // the bodies met with (the solver has not answered it yet).
   UpdateBodyTriggerPoses();
+  auto begin = std::chrono::steady_clock::now();
   world_->performDiscreteCollisionDetection();
-  aabbsDirty_ = false;
+  counters.simulationSeconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  aabbQueue_.clear();
 }
 
 void PhysicsWorld::Impl::PrepareBodies(float dt) {

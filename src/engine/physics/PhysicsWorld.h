@@ -64,7 +64,8 @@ struct PhysicsCounters {
   int64_t steps = 0;
   /// Sum over the steps of the dynamic bodies awake in each (kinematic bodies not counted).
   int64_t awakeBodySteps = 0;
-  /// Wall-clock seconds spent inside the simulation library's own stepping.
+  /// Wall-clock seconds spent inside the simulation library's own stepping (the step and the
+  /// look for touches at its end).
   double simulationSeconds = 0;
 };
 

@@ -331,6 +331,7 @@ class PhysicsWorld::Impl {
   Pose LocalToBody(const ColliderRecord& c, const BodyRecord& b, const ColliderShape& shape,
                    Vec3 scale) const;
   void SetLocalPose(ColliderRecord& c, const Pose& local);
+  void QueueAabb(btCollisionObject& object) { aabbQueue_.push_back(&object); }
   /// The cheaper pass before a query: moves, switches and trigger flags of every collider, and
   /// everything of colliders made since the last step; other changes wait for the next step.
   void SyncForQuery();
@@ -375,7 +376,9 @@ class PhysicsWorld::Impl {
   uint64_t stepIndex_ = 0;
   uint64_t passIndex_ = 0;
   float lastStep_ = 0.02f;
-  bool aabbsDirty_ = true;
+  /// Objects moved or added since the world last worked out every bounding box: queries
+  /// work out theirs first. A removed object leaves the list.
+  std::vector<btCollisionObject*> aabbQueue_;
 
   PairTable pairs_;
   std::vector<ReportEvent> events_;
