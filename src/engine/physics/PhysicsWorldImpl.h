@@ -99,6 +99,9 @@ class RecordPool {
 
 struct ColliderRecord;
 
+/// A transform version no transform has.
+inline constexpr uint64_t kUnknownVersion = ~uint64_t(0);
+
 /// What a Bullet collision object's user index says its user pointer is.
 enum ObjectTag : int { kBodyTag = 1, kColliderTag = 2 };
 
@@ -183,6 +186,9 @@ struct ColliderRecord {
   int childIndex = -1;
   /// Standalone: the frame last given to Bullet.
   Pose placedFrame;
+  /// The world version of its transform when its frame, or its place on its body, was last
+  /// worked out (kUnknownVersion: not since it was placed).
+  uint64_t poseVersion = kUnknownVersion;
 
   // Surface, combined per contact.
   std::optional<PhysicsMaterial> appliedMaterial;
@@ -261,7 +267,7 @@ struct ReportEvent {
 
 // ---- The world --------------------------------------------------------------------------------
 
-class PhysicsWorld::Impl {
+class PhysicsWorld::Impl final : public TransformWatcher {
  public:
   explicit Impl(const PhysicsSettings& settings);
   ~Impl();
@@ -335,6 +341,13 @@ class PhysicsWorld::Impl {
   /// The cheaper pass before a query: moves, switches and trigger flags of every collider, and
   /// everything of colliders made since the last step; other changes wait for the next step.
   void SyncForQuery();
+  void SyncColliderForQuery(ColliderRecord& c);
+  /// Gives a standalone collider the frame of its transform now, if that has changed.
+  void PlaceStandalone(ColliderRecord& c, const ColliderShape& shape, bool wakePartners);
+  /// Everything that changed so far is carried over.
+  void NoteSynced();
+  /// A watched transform may have moved.
+  void OnTransformChanged(Transform& transform) override;
 
   // PhysicsWorld.cpp
   void PrepareBodies(float dt);
@@ -390,6 +403,17 @@ class PhysicsWorld::Impl {
   /// The component types of this folder, which never listen to reports.
   std::array<const ComponentType*, 6> ownTypes_{};
   uint64_t switches_ = 0;
+  // What changed since the last sync: the scene whose objects are in the world, its activity
+  // and the collider switches as last seen, the objects whose transforms moved (they may be gone
+  // by now), and the colliders made since the last step.
+  const Scene* scene_ = nullptr;
+  uint64_t seenActivity_ = kUnknownVersion;
+  uint64_t seenSwitches_ = 0;
+  std::vector<SlotId> movedObjects_;
+  std::vector<SlotId> unsettled_;
+  // Reused by each query's sync.
+  std::vector<BodyRecord*> movedBodies_;
+  std::vector<ColliderRecord*> movedColliders_;
 };
 
 }  // namespace ct
