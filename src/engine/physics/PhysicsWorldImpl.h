@@ -356,10 +356,11 @@ class PhysicsWorld::Impl final : public TransformWatcher {
 
   // PhysicsReports.cpp
   ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
-  bool HasListeners(const SceneObject& object) const;
-  /// Bit 1: the collider's own object has a component that may listen to reports; bit 2: its
-  /// body's object, when that is another object.
-  uint8_t ListenersOf(const ColliderRecord& c) const;
+  /// Whether a component of `object` handles trigger reports (`trigger`) or contact reports.
+  bool HasListeners(const SceneObject& object, bool trigger) const;
+  /// Bit 1: the collider's own object has a component that handles the pair's kind of report;
+  /// bit 2: its body's object, when that is another object.
+  uint8_t ListenersOf(const ColliderRecord& c, bool trigger) const;
   ReportEvent ExitOf(const PairState& pair) const;
   void Deliver(const std::vector<ReportEvent>& events);
   void DeliverSide(const ReportEvent& e, ColliderRecord& self, ColliderRecord& other, bool sideA,
@@ -400,7 +401,7 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   std::vector<std::pair<uint32_t, const btPersistentManifold*>> extraManifolds_;
   /// Shapes replaced during a sync pass, freed once no body points at them.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
-  /// The component types of this folder, which never listen to reports.
+  /// The component types of this folder: the rigid body, the four colliders, the joint.
   std::array<const ComponentType*, 6> ownTypes_{};
   uint64_t switches_ = 0;
   // What changed since the last sync: the scene whose objects are in the world, its activity
