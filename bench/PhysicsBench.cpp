@@ -4,7 +4,8 @@
 // scene's components: every body, mover and trigger is drawn by a mesh renderer, movers move,
 // triggers and balls listen to their reports, and every ball casts a ray at the ground before
 // each step, as the player's floor checks do. Bullet alone gets the same shapes, masses,
-// friction, sleeping and pair filtering, and casts the same rays.
+// friction, sleeping and pair filtering, casts the same rays and looks for touches again after
+// each step as the layer does to report a touch in the step it begins.
 //
 // Both sides count their awake body-steps (dynamic bodies awake after each step, summed), so
 // that the comparison can be seen to be of the same work.
@@ -322,6 +323,9 @@ RunResult RunBullet(const TownPlan& town) {
       movers[i]->setWorldTransform(t);
     }
     world.stepSimulation(kStep, 0, kStep);
+    // The layer looks for touches again at the poses the step ended with, so that a touch is
+    // reported in the step it begins: the same reports cost Bullet alone the same look.
+    world.performDiscreteCollisionDetection();
     for (const auto& b : bodies) awakeBodySteps += b->isActive() ? 1 : 0;
   };
   advance();
