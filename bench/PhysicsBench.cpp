@@ -10,8 +10,9 @@
 // Both sides count their awake body-steps (dynamic bodies awake after each step, summed), so
 // that the comparison can be seen to be of the same work.
 //
-// Figures: physics_layer_vs_bullet[x] (our time ÷ Bullet's), the two times per step and the
-// two counts of awake body-steps.
+// Figures: physics_layer_vs_bullet[x] (our time ÷ Bullet's), the two times per step, the
+// layer's own share of its step (outside the simulation library) and the two counts of awake
+// body-steps.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -175,6 +176,8 @@ class ReportCounter : public Component {
 struct RunResult {
   double seconds = 0;
   int64_t awakeBodySteps = 0;
+  /// Of `seconds`, the time inside the simulation library's stepping (the layer's run only).
+  double simulationSeconds = 0;
 };
 
 void Draw(SceneObject& o, const char* mesh) { o.AddComponent<MeshRenderer>().mesh = mesh; }
@@ -221,6 +224,7 @@ RunResult RunLayer(const TownPlan& town) {
   engine.Frame(kStep);
   const PhysicsWorld& physics = PhysicsWorld::Of(engine);
   const int64_t awakeBefore = physics.Counters().awakeBodySteps;
+  const double simulatedBefore = physics.Counters().simulationSeconds;
   auto begin = std::chrono::steady_clock::now();
   for (int i = 0; i < kSteps; ++i) engine.Frame(kStep);
   auto end = std::chrono::steady_clock::now();
@@ -228,7 +232,8 @@ RunResult RunLayer(const TownPlan& town) {
   for (ReportCounter* c : counters) reports += c->reports;
   benchmark::DoNotOptimize(reports);
   return {std::chrono::duration<double>(end - begin).count(),
-          physics.Counters().awakeBodySteps - awakeBefore};
+          physics.Counters().awakeBodySteps - awakeBefore,
+          physics.Counters().simulationSeconds - simulatedBefore};
 }
 
 // ---- Bullet alone -----------------------------------------------------------------------------
@@ -344,19 +349,22 @@ RunResult RunBullet(const TownPlan& town) {
 
 void PhysicsLayerVsBullet(benchmark::State& state) {
   const TownPlan town = MakeTown();
-  double layer = 0, bullet = 0;
+  double layer = 0, bullet = 0, layerSimulation = 0;
   RunResult b, l;
   for (auto _ : state) {
     b = RunBullet(town);
     l = RunLayer(town);
     bullet += b.seconds;
     layer += l.seconds;
+    layerSimulation += l.simulationSeconds;
     state.SetIterationTime(b.seconds + l.seconds);
   }
   double steps = double(kSteps) * double(state.iterations());
   state.counters["physics_layer_vs_bullet[x]"] = layer / bullet;
   state.counters["physics_layer_step[ms]"] = layer / steps * 1e3;
   state.counters["bullet_step[ms]"] = bullet / steps * 1e3;
+  // The layer's own share of its step: everything but the simulation library's stepping.
+  state.counters["physics_layer_own_step[ms]"] = (layer - layerSimulation) / steps * 1e3;
   // Of the last run each way; the runs are alike.
   state.counters["physics_layer_awake_body_steps[]"] = double(l.awakeBodySteps);
   state.counters["bullet_awake_body_steps[]"] = double(b.awakeBodySteps);
