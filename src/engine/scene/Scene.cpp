@@ -41,11 +41,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  ForEachObject([&](SceneObject& o) {
-    if (!found && o.ActiveInScene() && o.tag == tag) found = &o;
-  });
-  return found;
+  return FindFirst([&](SceneObject& o) { return o.ActiveInScene() && o.tag == tag; });
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag, bool includeInactive) const {
@@ -57,11 +53,8 @@ std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag, bool inclu
 }
 
 SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
-  SceneObject* found = nullptr;
-  ForEachObject([&](SceneObject& o) {
-    if (!found && o.name == name && (includeInactive || o.ActiveInScene())) found = &o;
-  });
-  return found;
+  return FindFirst(
+      [&](SceneObject& o) { return o.name == name && (includeInactive || o.ActiveInScene()); });
 }
 
 SceneObject* Scene::FindByPath(std::string_view path) const {

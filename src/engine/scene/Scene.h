@@ -54,6 +54,10 @@ class Scene {
   /// Visits every object depth first, in child order (parents before children).
   template <class Fn>
   void ForEachObject(Fn&& fn) const;
+  /// The first object, in the order ForEachObject visits them, for which `pred` holds; the
+  /// search stops there. Null when there is none.
+  template <class Pred>
+  SceneObject* FindFirst(Pred&& pred) const;
 
   /// Marks an object (with its children) for removal at the end of the frame, or at the end of
   /// the frame in which `delaySeconds` of game time have passed.
@@ -142,12 +146,24 @@ void Scene::ForEachObject(Fn&& fn) const {
   }
 }
 
+template <class Pred>
+SceneObject* Scene::FindFirst(Pred&& pred) const {
+  std::vector<SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (pred(*o)) return o;
+    const auto& c = o->Children();
+    for (auto it = c.rbegin(); it != c.rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
 template <class T>
 T* Scene::FindComponent() const {
   T* found = nullptr;
-  ForEachObject([&](SceneObject& o) {
-    if (!found && o.ActiveInScene()) found = o.GetComponent<T>();
-  });
+  FindFirst([&](SceneObject& o) { return o.ActiveInScene() && (found = o.GetComponent<T>()); });
   return found;
 }
 
