@@ -1,6 +1,6 @@
 // The real demo level, headless, for ten game minutes at a fixed 1/60 s frame, driven by the
-// input script bench/data/level-run.json (the player runs along the back wall, turning and
-// jumping, and stays alive throughout).
+// input script bench/data/level-run.json (the player runs left and right in half-second legs,
+// jumping every 0.9 s, and stays alive throughout).
 //
 // Figures: level_logic_vs_physics[x] (wall time of the frames outside the simulation library's
 // own stepping ÷ the time inside it) and headless_level_game_s_per_wall_s (game seconds played
