@@ -2,17 +2,21 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/input/RecordedInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
 #include "launch/CommandLine.h"
 #include "launch/Game.h"
+#include "front_end/MainMenu.h"
 #include "launch/HeadlessRunner.h"
+#include "launch/Replay.h"
 
 namespace {
 
@@ -30,42 +34,67 @@ int CheckAssets(const ct::LaunchOptions& o) {
   return 0;
 }
 
+// Writes a report to `file`, or to standard output when `file` is empty.
+bool WriteReport(const nlohmann::json& report, const std::filesystem::path& file) {
+  std::string text = report.dump(2) + "\n";
+  if (file.empty()) {
+    std::fputs(text.c_str(), stdout);
+    return true;
+  }
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  if (!out.flush()) {
+    std::fprintf(stderr, "cubetown: could not write the report to %s\n", file.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+// Reads --replay's file into `replay` (left empty without --replay); false, said on standard
+// error, when the file cannot be used.
+bool LoadReplayOption(const ct::LaunchOptions& o, std::optional<ct::Replay>& replay) {
+  if (o.headless.replayFile.empty()) return true;
+  auto loaded = ct::LoadReplay(o.headless.replayFile);
+  if (!loaded) {
+    std::fprintf(stderr, "cubetown: %s\n", loaded.Message().c_str());
+    return false;
+  }
+  replay = std::move(loaded.Value());
+  return true;
+}
+
 int Headless(const ct::LaunchOptions& o) {
+  std::optional<ct::Replay> replay;
+  if (!LoadReplayOption(o, replay)) return 1;
   auto game = ct::CreateGame({.assetsDir = o.assetsDir,
                               .headless = true,
-                              .seed = o.headless.seed,
+                              .seed = replay ? replay->seed : o.headless.seed,
                               .prefsFile = o.prefsFile,
-                              .adsSwitch = o.adsSwitch});
+                              .storedValues = replay ? std::optional(replay->stored) : std::nullopt,
+                              .adsSwitch = replay ? replay->ads : o.adsSwitch});
   if (!game) {
     std::fprintf(stderr, "cubetown: %s\n", game.Message().c_str());
     return 1;
   }
-  auto report = ct::RunHeadless(**game, o.headless);
+  auto report = replay ? ct::ReplayHeadless(**game, *replay, o.headless)
+                       : ct::RunHeadless(**game, o.headless, o.adsSwitch);
   if (!report) {
     std::fprintf(stderr, "cubetown: %s\n", report.Message().c_str());
     return 1;
   }
   ct::EndGame(**game);
-  std::string text = report->dump(2) + "\n";
-  if (o.headless.reportFile.empty()) {
-    std::fputs(text.c_str(), stdout);
-    return 0;
-  }
-  std::ofstream out(o.headless.reportFile, std::ios::binary);
-  out << text;
-  if (!out.flush()) {
-    std::fprintf(stderr, "cubetown: could not write the report to %s\n",
-                 o.headless.reportFile.string().c_str());
-    return 1;
-  }
-  return 0;
+  return WriteReport(*report, o.headless.reportFile) ? 0 : 1;
 }
 
 int Windowed(const ct::LaunchOptions& o) {
+  std::optional<ct::Replay> replay;
+  if (!LoadReplayOption(o, replay)) return 1;
+  const uint64_t seed = replay ? replay->seed : o.headless.seed;
+  const std::string ads = replay ? replay->ads : o.adsSwitch;
   std::filesystem::path assets = o.assetsDir.empty() ? ct::DefaultAssetsDir() : o.assetsDir;
   ct::WindowedRunOptions w;
   w.assetRoot = assets;
-  w.scene = o.headless.scene;
+  w.scene = replay ? replay->scene : o.headless.scene;
   w.frames = o.headless.frames;
   w.screenshot = o.screenshot;
   w.inspector = o.inspector;
@@ -74,14 +103,51 @@ int Windowed(const ct::LaunchOptions& o) {
                                                  : ct::TouchControlsMode::Auto;
   // A scripted or captured run keeps a fixed frame so its pictures repeat; play is real time.
   if (!o.headless.inputFile.empty() || !o.screenshot.empty()) w.fixedFrameSeconds = o.headless.frameSeconds;
-  w.onEnd = [](ct::Engine& engine) { ct::EndGame(engine); };
+  if (replay) {
+    w.deviceInput = false;
+    for (const ct::ReplayFrame& frame : replay->frames) w.frameTimes.push_back(frame.seconds);
+  }
+
+  // What --record and --report need: the replay's start, its frames, the log from the scene on.
+  std::optional<ct::Replay> record;
+  std::unique_ptr<ct::LogCapture> log;
+  std::optional<nlohmann::json> report;
+  ct::Result<void> saved = ct::Success();
+  w.onReady = [&](ct::Engine& engine) {
+    ct::MainMenu::currentLvl = replay ? replay->level : o.headless.level;
+    std::string scene = w.scene;
+    if (scene.empty() && engine.Catalog() && !engine.Catalog()->BuildList().empty()) {
+      scene = engine.Catalog()->BuildList().front();
+    }
+    if (!o.headless.recordFile.empty()) record = ct::StartReplay(engine, scene, seed, ads);
+    log = std::make_unique<ct::LogCapture>();
+  };
+  if (!o.headless.recordFile.empty()) {
+    w.afterFrame = [&](ct::Engine& engine, float seconds) { record->frames.push_back(ct::RecordFrame(engine, seconds)); };
+  }
+  w.onEnd = [&](ct::Engine& engine) {
+    if (record) saved = ct::SaveReplay(*record, o.headless.recordFile);
+    if (!o.headless.reportFile.empty()) {
+      auto r = ct::RunReport(engine, o.headless, seed, *log);
+      if (r) report = std::move(r.Value());
+      else saved = r.GetError();
+    }
+    log.reset();
+    ct::EndGame(engine);
+  };
   auto made = [&]() -> ct::Result<std::unique_ptr<ct::Engine>> {
     auto game = ct::CreateGame({.assetsDir = assets,
                                 .headless = false,
-                                .seed = o.headless.seed,
+                                .seed = seed,
                                 .prefsFile = o.prefsFile,
-                                .adsSwitch = o.adsSwitch});
+                                .storedValues = replay ? std::optional(replay->stored) : std::nullopt,
+                                .adsSwitch = ads});
     if (!game) return game.GetError();
+    if (replay) {
+      std::vector<ct::InputSample> input;
+      for (const ct::ReplayFrame& frame : replay->frames) input.push_back(frame.input);
+      (*game)->GetInput().AddSource(std::make_unique<ct::RecordedInput>(std::move(input)));
+    }
     if (!o.headless.inputFile.empty()) {
       auto script = ct::ScriptedInput::Load(o.headless.inputFile);
       if (!script) return script.GetError();
@@ -93,6 +159,11 @@ int Windowed(const ct::LaunchOptions& o) {
     std::fprintf(stderr, "cubetown: %s\n", r.Message().c_str());
     return 1;
   }
+  if (!saved) {
+    std::fprintf(stderr, "cubetown: %s\n", saved.Message().c_str());
+    return 1;
+  }
+  if (report && !WriteReport(*report, o.headless.reportFile)) return 1;
   return 0;
 }
 

@@ -35,8 +35,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
 namespace {
 
 PreferencesStore OpenPreferences(const GameOptions& options) {
-  if (options.headless && options.prefsFile.empty()) {
-    // A headless run starts as a fresh install and leaves nothing behind.
+  if (options.storedValues || (options.headless && options.prefsFile.empty())) {
+    // A headless run starts as a fresh install, a replay from the values it recorded; neither
+    // leaves anything behind.
     return PreferencesStore::InMemory();
   }
   return PreferencesStore::Open(PreferencesPath(options.prefsFile.string()));
@@ -68,7 +69,8 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   engine->AddSystem(std::make_unique<AudioSystem>(
       *engine, AudioSettings{.assetRoot = assets,
                              .output = options.headless ? SoundOutput::Silent : SoundOutput::Speakers}));
-  engine->AddSystem(std::make_unique<StoredProgress>(OpenPreferences(options)));
+  StoredProgress& progress = engine->AddSystem(std::make_unique<StoredProgress>(OpenPreferences(options)));
+  if (options.storedValues) progress.SetValues(*options.storedValues);
   AdNetwork::Install(std::make_unique<SimulatedAdNetwork>(ads));
   engine->AddSystem(std::make_unique<AdsSystem>(*engine));
   return engine;

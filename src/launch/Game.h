@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Result.h"
 #include "engine/scene/Engine.h"
+#include "level_flow/StoredProgress.h"
 
 namespace ct {
 
@@ -22,6 +24,9 @@ struct GameOptions {
   /// The preferences file; empty: the per-user default in a window, a fresh unsaved store
   /// when headless.
   std::filesystem::path prefsFile;
+  /// When set, the game starts from these stored values in a store kept in memory only, and
+  /// `prefsFile` is not read (a replay plays from the values it was recorded with).
+  std::optional<StoredValues> storedValues;
   /// The simulated advert network's behaviour, as the --ads switch gives it. Unless it names a
   /// viewer, a person at the window presses the advert buttons, and headless runs watch to the end.
   std::string adsSwitch;

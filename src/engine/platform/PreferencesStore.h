@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,6 +35,9 @@ enum class FlushStep {
 /// reading it as an integer then gives 0. Main thread only.
 class PreferencesStore {
  public:
+  /// What a key holds: an integer or a string.
+  using Value = std::variant<std::int32_t, std::string>;
+
   /// Called at each FlushStep; returning false stops the flush right there and leaves the files
   /// as they are at that point (no clean-up), as a crash would.
   using FlushStepHook = std::function<bool(FlushStep step)>;
@@ -65,6 +69,8 @@ class PreferencesStore {
   /// Stores a string under `key`, replacing whatever the key held. In memory until Flush().
   void SetString(std::string_view key, std::string_view value);
 
+  /// What `key` holds, of either kind; nothing when it is missing.
+  std::optional<Value> Find(std::string_view key) const;
   /// Whether `key` holds a value of either kind.
   bool HasKey(std::string_view key) const;
   /// Removes `key` and its value, if any. In memory until Flush().
@@ -82,8 +88,6 @@ class PreferencesStore {
   void SetFlushStepHook(FlushStepHook hook) { flushStepHook_ = std::move(hook); }
 
  private:
-  using Value = std::variant<std::int32_t, std::string>;
-
   explicit PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {}
 
   std::filesystem::path file_;

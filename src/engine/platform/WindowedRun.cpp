@@ -79,6 +79,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   touch.SetVisible(options.touchControls == TouchControlsMode::Always ||
                    (options.touchControls == TouchControlsMode::Auto && window->HasTouchScreen()));
 
+  if (options.onReady) options.onReady(*engine);
   std::string scene = options.scene;
   if (scene.empty() && engine->Catalog() && !engine->Catalog()->BuildList().empty()) {
     scene = engine->Catalog()->BuildList().front();
@@ -109,6 +110,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
         touch.SetVisible(true);
       }
       if (ui.HandleEvent(e)) continue;
+      if (!options.deviceInput) continue;
       if (touch.HandleEvent(e)) continue;
       if (keyboard.HandleEvent(e)) continue;
       gamepad.HandleEvent(e);
@@ -119,12 +121,16 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     ui.SetTouchControls(touch.View());
 
     auto now = Clock::now();
-    float seconds = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
-                                                  : float(std::chrono::duration<double>(now - last).count());
+    const bool replaying = !options.frameTimes.empty();
+    float seconds = replaying                        ? options.frameTimes[std::size_t(frame - 1)]
+                    : options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
+                                                    : float(std::chrono::duration<double>(now - last).count());
     last = now;
     engine->Frame(seconds);
+    if (options.afterFrame) options.afterFrame(*engine, seconds);
 
-    bool lastFrame = options.frames > 0 && frame >= options.frames;
+    const int frames = replaying ? int(options.frameTimes.size()) : options.frames;
+    bool lastFrame = frames > 0 && frame >= frames;
     if (lastFrame && !options.screenshot.empty()) {
       auto pixels = render.ReadPixels();
       if (!pixels) return pixels.GetError();
@@ -135,7 +141,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     if (lastFrame || window->CloseRequested() || engine->QuitRequested()) break;
     // Without a display that waits (vsync off, or a virtual screen), keep to the frame budget.
     auto spent = Clock::now() - last;
-    if (options.frames == 0 && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+    if ((options.frames == 0 || replaying) && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
   }
   if (options.onEnd) options.onEnd(*engine);
   // The engine (and its GL objects) goes while the context still exists.
