@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bot/AutoPlayer.h"
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/input/RecordedInput.h"
@@ -141,8 +142,10 @@ int Windowed(const ct::LaunchOptions& o) {
                                 .seed = seed,
                                 .prefsFile = o.prefsFile,
                                 .storedValues = replay ? std::optional(replay->stored) : std::nullopt,
+                                .bot = o.headless.bot,
                                 .adsSwitch = ads});
     if (!game) return game.GetError();
+    if (o.headless.bot) (*game)->GetInput().AddSource(std::make_unique<ct::AutoPlayer>(**game));
     if (replay) {
       std::vector<ct::InputSample> input;
       for (const ct::ReplayFrame& frame : replay->frames) input.push_back(frame.input);

@@ -34,11 +34,12 @@ std::string_view UsageText() {
   return "usage:\n"
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
          "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
-         "           [--level N] [--record FILE] [--report FILE]\n"
-         "                                play in a window (F11 full screen, F1 inspector)\n"
+         "           [--level N] [--record FILE] [--report FILE] [--bot]\n"
+         "                                play in a window (F11 full screen, F1 inspector);\n"
+         "                                --bot lets the autoplay bot play the level\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
-         "           [--field OBJECT:Component.field]... [--level N] [--record FILE]\n"
+         "           [--field OBJECT:Component.field]... [--level N] [--record FILE] [--bot]\n"
          "  cubetown [--headless] --replay FILE [--report FILE] [--record FILE]\n"
          "                                play a recorded run again (window or headless)\n"
          "  cubetown --check-assets       validate every scene and template\n"
@@ -61,6 +62,9 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
       headless = true;
     } else if (a == "--check-assets") {
       checkAssets = true;
+    } else if (a == "--bot") {
+      o.headless.bot = true;
+      runOptions.push_back(a);
     } else if (a == "--inspector") {
       o.inspector = true;
     } else if (a == "--help" || a == "-h") {

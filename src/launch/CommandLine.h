@@ -39,6 +39,8 @@ struct HeadlessOptions {
   /// values, frames and input (--scene, --frames, --seed, --level, --input and --frame-time are
   /// then refused).
   std::filesystem::path replayFile;
+  /// The autoplay bot plays (through the same controls as a player, beside any other input).
+  bool bot = false;
   /// The level number the level scene plays (MainMenu::currentLvl), from 1.
   int level = 1;
 };

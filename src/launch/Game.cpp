@@ -4,6 +4,7 @@
 
 #include "ads/AdSetting.h"
 #include "ads/AdsSystem.h"
+#include "bot/Bot.h"
 #include "combat/Combat.h"
 #include "engine/animation/Animation.h"
 #include "engine/assets/Assets.h"
@@ -30,6 +31,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterPlayerComponents(registry);
   RegisterCombatComponents(registry);
   RegisterLevelObjectComponents(registry);
+  RegisterBotComponents(registry);
 }
 
 namespace {
@@ -54,8 +56,9 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   auto catalog = FileSceneCatalog::Open(assets);
   if (!catalog) return catalog.GetError();
 
-  // In a window a person presses the advert buttons; headless, the viewer is acted out.
-  SimulatedAdSettings ads{.viewer = options.headless ? AdViewer::WatchToEnd : AdViewer::Player};
+  // In a window a person presses the advert buttons; headless or for the bot, the viewer is
+  // acted out.
+  SimulatedAdSettings ads{.viewer = options.headless || options.bot ? AdViewer::WatchToEnd : AdViewer::Player};
   if (!options.adsSwitch.empty()) {
     auto parsed = ParseAdsSwitch(options.adsSwitch, ads);
     if (!parsed) return parsed.GetError();

@@ -27,6 +27,9 @@ struct GameOptions {
   /// When set, the game starts from these stored values in a store kept in memory only, and
   /// `prefsFile` is not read (a replay plays from the values it was recorded with).
   std::optional<StoredValues> storedValues;
+  /// The autoplay bot plays: the simulated adverts play to their end by themselves, as they do
+  /// headless, since nobody is there to press their buttons.
+  bool bot = false;
   /// The simulated advert network's behaviour, as the --ads switch gives it. Unless it names a
   /// viewer, a person at the window presses the advert buttons, and headless runs watch to the end.
   std::string adsSwitch;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "bot/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/input/RecordedInput.h"
 #include "engine/input/ScriptedInput.h"
@@ -79,6 +80,7 @@ Result<Json> RunHeadless(Engine& engine, const HeadlessOptions& options, std::st
     if (!script) return script.GetError();
     engine.GetInput().AddSource(std::make_unique<ScriptedInput>(std::move(script.Value())));
   }
+  if (options.bot) engine.GetInput().AddSource(std::make_unique<AutoPlayer>(engine));
   MainMenu::currentLvl = options.level;
   Replay record = StartReplay(engine, options.scene, options.seed, adsSwitch);
   return Play(engine, options, std::move(record), options.frames, [&](int) { return options.frameSeconds; });

@@ -1,0 +1,108 @@
+// The bot steers the shipped player through the controls alone: along the graph's links around
+// a wall whatever the camera's heading, up a jump link onto a block, and it says what it does.
+
+#include <gtest/gtest.h>
+
+#include "bot/AutoPlayer.h"
+#include "bot/NavNode.h"
+#include "engine/core/Log.h"
+#include "support/PlayerFixture.h"
+
+namespace ct::test {
+namespace {
+
+constexpr float kNodeReach = 1.0f;
+
+class AutoPlayerTest : public ::testing::Test {
+ protected:
+  AutoPlayerTest() {
+    Floor(world.Scene());
+    bot = &world.engine.GetInput().AddSource(std::make_unique<AutoPlayer>(world.engine));
+  }
+  NavNode& Node(const std::string& name, Vec3 at) {
+    return Place(world.Scene(), name, at, IdentityRotation(), nav).AddComponent<NavNode>();
+  }
+  SceneObject* Object(const std::string& name) { return world.Scene().FindObject(name, true); }
+  SceneObject& Marker(const std::string& name, const std::string& tag, Vec3 at) {
+    SceneObject& o = Place(world.Scene(), name, at);
+    o.tag = tag;
+    return o;
+  }
+  Vec3 Feet() const { return player->GetTransform().Position() - Vec3(0, 1, 0); }
+  static float Across(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+  PlayerWorld world;
+  SceneObject* nav = &Place(world.Scene(), "Nav", Vec3(0));
+  AutoPlayer* bot = nullptr;
+  PlayerMove* player = nullptr;
+};
+
+TEST_F(AutoPlayerTest, FollowsTheLinksAroundAWallWhateverTheCameraHeading) {
+  for (float heading : {0.0f, 135.0f, -90.0f}) {
+    SCOPED_TRACE(heading);
+    world.Scene().ForEachObject([&](SceneObject& o) {
+      if (o.tag == "Player" || o.tag == "MainCamera" || o.tag == "Coin") world.Scene().Destroy(o);
+    });
+    world.Run(1);
+    LogCapture log;
+    // The gem lies behind a wall; the way round goes by B.
+    StaticBox(world.Scene(), "Wall", {4, 1, 6}, {14, 2, 0.5f});
+    NavNode& a = Node("A", {0, 0, 0});
+    NavNode& b = Node("B", {-6, 0, 3});
+    NavNode& c = Node("C", {-6, 0, 10});
+    NavNode& d = Node("D", {4, 0, 14});
+    a.walk = {Object("B")};
+    b.walk = {Object("C")};
+    c.walk = {Object("D")};
+    world.Camera(heading);
+    player = &world.Player({0, 0, 0});
+    Marker("Gem", "Coin", {4, 1.2f, 16});
+    float nearestB = 1e9f;
+    bool reached = world.RunUntil(
+        [&] {
+          nearestB = std::min(nearestB, Across(Feet(), b.Object().transform.Position()));
+          return Across(Feet(), {4, 0, 16}) < AutoPlayer::kGemReach && Feet().z > 6;
+        },
+        900);
+    EXPECT_TRUE(reached) << "the bot ended at " << Feet().x << ", " << Feet().z << " doing " << bot->Doing();
+    EXPECT_LT(nearestB, kNodeReach) << "the way round goes through B";
+    world.Run(2);
+    EXPECT_EQ(bot->Doing(), "nothing left to reach") << "a gem in reach flies to the player by itself";
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Bot: Gem by Nav/B (walk)"));
+    for (const char* name : {"A", "B", "C", "D", "Wall"}) world.Scene().Destroy(*Object(name));
+    world.Run(1);
+  }
+}
+
+TEST_F(AutoPlayerTest, TakesAJumpLinkOntoABlock) {
+  StaticBox(world.Scene(), "Block", {0, 0.5f, 7}, {3, 1, 3});
+  NavNode& ground = Node("Ground", {0, 0, 0});
+  Node("Top", {0, 1, 7});
+  ground.jump = {Object("Top")};
+  world.Camera(30);
+  player = &world.Player({0, 0, 0});
+  Marker("Flag", "Respawn", {0, 2, 7.5f});
+  const bool onTop = world.RunUntil([&] { return Feet().y > 0.9f && Across(Feet(), {0, 1, 7}) < kNodeReach; }, 600);
+  EXPECT_TRUE(onTop) << "the bot ended at " << Feet().x << ", " << Feet().y << ", " << Feet().z << " doing "
+                     << bot->Doing();
+  EXPECT_EQ(bot->Doing(), "Flag by Nav/Top (jump)");
+}
+
+TEST_F(AutoPlayerTest, SaysWhatIsWrongWithTheGraph) {
+  LogCapture log;
+  NavNode& a = Node("A", {0, 0, 0});
+  Node("B", {40, 0, 40});
+  SceneObject& plain = Place(world.Scene(), "Plain", {2, 0, 2});
+  a.walk = {&plain};
+  world.Camera();
+  player = &world.Player({0, 0, 0});
+  Marker("Far Gem", "Coin", {40, 1.2f, 40});
+  world.Run(3);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Bot navigation: Nav/A: NavNode.walk links to Plain, which is no active NavNode"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Bot: no way from Nav/A to Far Gem"));
+  EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u) << "each problem is said once";
+  EXPECT_EQ(bot->Doing(), "nothing left to reach");
+}
+
+}  // namespace
+}  // namespace ct::test
