@@ -23,8 +23,8 @@ asan: deps
 	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Asan
 	cmake --build build/asan -j $(JOBS)
 
-# The splash scene and menu come later; until then play starts in the level.
-PLAY_ARGS ?= --scene "3D Demo Scene"
+# The game starts at its first scene, the splash, as a plain `cubetown` does.
+PLAY_ARGS ?=
 
 play: release
 	./build/release/src/cubetown $(PLAY_ARGS)

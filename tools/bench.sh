@@ -28,3 +28,27 @@ for b in data["benchmarks"]:
         else:
             print(f"{name}: {value:.3g} {unit}")
 PY
+
+# start_to_menu_ms: from the start of the game's process to the first frame of the main menu on
+# screen, in a 1280x720 window under Xvfb, with a fresh preferences file. The splash scene's
+# 0.2 s wait before the menu is included. Median of five runs.
+cmake --build build/release --target cubetown >/dev/null
+menu_runs=$(mktemp -d)
+trap 'rm -f "$out"; rm -rf "$menu_runs"' EXIT
+xvfb-run -a -s "-screen 0 1280x720x24" env -u SDL_VIDEODRIVER ALSOFT_LOGLEVEL=0 ALSOFT_DRIVERS=null \
+  bash -c '
+    for run in 1 2 3 4 5; do
+      rm -f "$1/prefs.json"
+      start=$(date +%s%N)
+      ./build/release/src/cubetown --prefs "$1/prefs.json" --until-scene MainMenu 2>&1 |
+        while IFS= read -r line; do
+          case "$line" in *"Scene \"MainMenu\" is on screen"*) echo $(( ($(date +%s%N) - start) / 1000 ));; esac
+        done
+    done' bash "$menu_runs" > "$menu_runs/us.txt"
+python3 - "$menu_runs/us.txt" <<'PY'
+import statistics, sys
+runs = [int(line) for line in open(sys.argv[1]) if line.strip()]
+if len(runs) != 5:
+    sys.exit(f"start_to_menu_ms: the menu was on screen in {len(runs)} of 5 runs")
+print(f"start_to_menu_ms: {statistics.median(runs) / 1000:.0f} ms")
+PY

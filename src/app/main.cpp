@@ -99,6 +99,9 @@ int Windowed(const ct::LaunchOptions& o) {
   w.frames = o.headless.frames;
   w.screenshot = o.screenshot;
   w.inspector = o.inspector;
+  w.untilScene = o.untilScene;
+  w.window.width = o.windowWidth;
+  w.window.height = o.windowHeight;
   w.touchControls = o.touchControls == "always"  ? ct::TouchControlsMode::Always
                     : o.touchControls == "never" ? ct::TouchControlsMode::Never
                                                  : ct::TouchControlsMode::Auto;

@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "player/PlayerMove.h"
+#include "player/Throwing.h"
 
 namespace ct {
 
@@ -104,7 +105,11 @@ void Health::OnFrame() {
 void Health::Death() {
   SceneObject& self = Object();
   Scene& scene = GetScene();
-  // Letting go of a carried pickup comes with the carrying component; until then nothing is held.
+  // A dying player throws what he carries, before the game stops.
+  if (self.tag == kPlayerTag) {
+    throwing = self.GetComponent<Throwing>();
+    if (Throwing* carrier = throwing.Get(); carrier && carrier->HoldsPickup()) carrier->ThrowPickup();
+  }
 
   if (!deadSound.Empty() && isaudio) {
     const SceneObject* camera = scene.FindWithTag(kMainCameraTag);

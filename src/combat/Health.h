@@ -15,6 +15,8 @@
 
 namespace ct {
 
+class Throwing;
+
 /// Hit points of its object. Needs an AudioSource, which adding it adds. Anyone may lower
 /// `currentHealth`; the frame update notices the drop (by comparing with the last frame's
 /// value), flashes and plays the hurt sound, and runs `Death` while it is 0 or less.
@@ -88,6 +90,7 @@ class Health final : public Component {
   bool isaudio = false;
   double nextFlash = 0;
   double stopFlashTime = 0;
+  Handle<Throwing> throwing;
 };
 
 }  // namespace ct

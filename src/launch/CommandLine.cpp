@@ -34,8 +34,10 @@ std::string_view UsageText() {
   return "usage:\n"
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
          "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
+         "           [--until-scene NAME] [--window-size WIDTHxHEIGHT]\n"
          "           [--level N] [--record FILE] [--report FILE] [--bot]\n"
          "                                play in a window (F11 full screen, F1 inspector);\n"
+         "                                --until-scene ends once that scene is on screen,\n"
          "                                --bot lets the autoplay bot play the level\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
@@ -73,8 +75,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
     } else if (a == "--scene" || a == "--input" || a == "--report" || a == "--assets" ||
                a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
                a == "--seed" || a == "--frame-time" || a == "--ads" ||
-               a == "--screenshot" || a == "--touch-controls" || a == "--record" ||
-               a == "--replay" || a == "--level") {
+               a == "--screenshot" || a == "--touch-controls" || a == "--until-scene" ||
+               a == "--window-size" || a == "--record" || a == "--replay" || a == "--level") {
       auto v = value();
       if (!v) return v.GetError();
       std::string_view text = *v;
@@ -108,6 +110,17 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
         o.touchControls = std::string(text);
       } else if (a == "--screenshot") {
         o.screenshot = std::string(text);
+      } else if (a == "--until-scene") {
+        o.untilScene = std::string(text);
+      } else if (a == "--window-size") {
+        std::size_t x = text.find('x');
+        auto w = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(text.substr(0, x));
+        auto h = x == std::string_view::npos ? std::nullopt : ParseNumber<int>(text.substr(x + 1));
+        if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
+          return Error{fmt::format("--window-size {}: expected WIDTHxHEIGHT in pixels, 64 to 8192 each", text)};
+        }
+        o.windowWidth = *w;
+        o.windowHeight = *h;
       } else if (a == "--ads") {
         o.adsSwitch = std::string(text);
       } else if (a == "--watch") {
@@ -139,6 +152,9 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
   if (headless && checkAssets) return Error{"--headless and --check-assets cannot be combined"};
   if (!o.screenshot.empty() && (headless || checkAssets)) {
     return Error{"--screenshot needs a window: leave out --headless"};
+  }
+  if (!o.untilScene.empty() && (headless || checkAssets)) {
+    return Error{"--until-scene needs a window: leave out --headless"};
   }
   if (!o.screenshot.empty() && o.headless.frames <= 0) {
     return Error{"--screenshot needs --frames N (above 0) to know when to take it"};

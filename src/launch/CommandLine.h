@@ -54,6 +54,11 @@ struct LaunchOptions {
   HeadlessOptions headless;
   /// Written after the last of --frames frames in a window, as PNG.
   std::filesystem::path screenshot;
+  /// Ends the windowed run after the first frame of this scene is on screen; empty: never.
+  std::string untilScene;
+  /// Size of the window's drawing area in pixels.
+  int windowWidth = 1280;
+  int windowHeight = 720;
   /// Start the window with the debug inspector open.
   bool inspector = false;
   /// When the on-screen touch controls show: "auto" (on touch screens), "always", "never".

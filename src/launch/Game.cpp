@@ -15,7 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PreferencesStore.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/platform/SystemShell.h"
 #include "engine/ui/Ui.h"
+#include "front_end/FrontEnd.h"
 #include "level_flow/StoredProgress.h"
 #include "player/Player.h"
 #include "level_objects/LevelObjects.h"
@@ -31,6 +33,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterPlayerComponents(registry);
   RegisterCombatComponents(registry);
   RegisterLevelObjectComponents(registry);
+  RegisterFrontEndComponents(registry);
   RegisterBotComponents(registry);
 }
 
@@ -74,6 +77,12 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
                              .output = options.headless ? SoundOutput::Silent : SoundOutput::Speakers}));
   StoredProgress& progress = engine->AddSystem(std::make_unique<StoredProgress>(OpenPreferences(options)));
   if (options.storedValues) progress.SetValues(*options.storedValues);
+  // Headless runs only note the links and the clipboard; a window hands them to the desktop.
+  engine->AddSystem(std::make_unique<SystemShell>(options.headless ? SystemShellMode::Recording
+                                                                   : SystemShellMode::Desktop));
+  auto frontEnd = FrontEndSettings::Load(assets / "settings/front_end.json");
+  if (!frontEnd) Log::Error(frontEnd.Message());
+  engine->AddSystem(std::make_unique<FrontEndSettings>(frontEnd ? std::move(*frontEnd) : FrontEndSettings{}));
   AdNetwork::Install(std::make_unique<SimulatedAdNetwork>(ads));
   engine->AddSystem(std::make_unique<AdsSystem>(*engine));
   return engine;

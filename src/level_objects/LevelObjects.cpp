@@ -12,6 +12,9 @@ void RegisterLevelObjectComponents(ComponentRegistry& registry) {
   registry.Register<MaterialMover>();
   registry.Register<ChestDemo>();
   registry.Register<DemoTextFade>();
+  registry.Register<Goal>();
+  registry.Register<RadarSystem1>();
+  registry.Register<PressurePlate>();
 }
 
 }  // namespace ct

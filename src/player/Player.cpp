@@ -9,6 +9,8 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
   registry.Register<PlayerMove>();
   registry.Register<CameraFollow>();
   registry.Register<SmoothFollowCSharp>();
+  registry.Register<Throwing>();
+  registry.Register<GrabBox>();
 }
 
 }  // namespace ct

@@ -1,10 +1,13 @@
 #pragma once
-// The player character's components: the motor, the player's controller and the two cameras.
+// The player character's components: the motor, the player's controller, the two
+// cameras and carrying.
 
 #include "player/CameraFollow.h"
 #include "player/CharacterMotor.h"
+#include "player/GrabBox.h"
 #include "player/PlayerMove.h"
 #include "player/SmoothFollowCSharp.h"
+#include "player/Throwing.h"
 
 namespace ct {
 

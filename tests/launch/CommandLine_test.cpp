@@ -33,6 +33,11 @@ TEST(CommandLine, GoodArguments) {
   EXPECT_EQ(shot->mode, LaunchMode::Window);
   EXPECT_EQ(shot->screenshot, "demo.png");
   EXPECT_TRUE(shot->inspector);
+  auto phone = ParseCommandLine({"--window-size", "2340x1080", "--until-scene", "MainMenu"});
+  ASSERT_TRUE(phone.Ok()) << phone.Message();
+  EXPECT_EQ(phone->windowWidth, 2340);
+  EXPECT_EQ(phone->windowHeight, 1080);
+  EXPECT_EQ(phone->untilScene, "MainMenu");
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
 
   auto recorded = ParseCommandLine({"--scene", "3D Demo Scene", "--level", "2", "--record", "run.json"});
@@ -72,6 +77,10 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N (above 0) to know when to take it"},
       {{"--headless", "--scene", "X", "--frames", "2", "--screenshot", "a.png"},
        "--screenshot needs a window: leave out --headless"},
+      {{"--window-size", "2340"}, "--window-size 2340: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "10x10"}, "--window-size 10x10: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--headless", "--scene", "X", "--frames", "2", "--until-scene", "MainMenu"},
+       "--until-scene needs a window: leave out --headless"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

@@ -1,15 +1,17 @@
 #pragma once
 // Small scenes for the level objects' tests: a scene built in code and loaded the way a scene
-// file is (every object first, then every creation callback), and an engine that records what
-// it played.
+// file is (every object first, then every creation callback), an engine that records what it
+// played, and the shipped game with one of its scenes loaded.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
+#include "launch/Game.h"
 #include "support/EngineFixture.h"
 #include "support/PhysicsFixture.h"
 
@@ -32,6 +34,18 @@ inline AudioSystem& AddRecordingAudio(Engine& engine) {
   return engine.AddSystem(std::make_unique<AudioSystem>(
       engine, AudioSettings{.assetRoot = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets",
                             .output = SoundOutput::Silent}));
+}
+
+/// The shipped game, headless, with `scene` loaded and `events` as its input.
+inline std::unique_ptr<Engine> ShippedScene(std::string_view scene, std::vector<ScriptEvent> events = {}) {
+  auto game = CreateGame({.assetsDir = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets", .headless = true});
+  EXPECT_TRUE(game.Ok()) << game.Message();
+  if (!game) return nullptr;
+  std::unique_ptr<Engine> engine = std::move(game.Value());
+  engine->GetInput().AddSource(std::make_unique<ScriptedInput>(std::move(events)));
+  Result<void> loaded = engine->LoadSceneNow(scene);
+  EXPECT_TRUE(loaded.Ok()) << loaded.Message();
+  return engine;
 }
 
 }  // namespace ct::test

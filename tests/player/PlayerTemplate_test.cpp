@@ -1,9 +1,12 @@
 // The shipped player and the demo level: the model's reactions to the animator parameters, the
-// level's start, and two runs with the same input ending the same.
+// level's start, a carried pickup never hiding the player, and two runs with the same input
+// ending the same.
 
 #include <gtest/gtest.h>
 
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "player/Throwing.h"
 #include "support/PlayerFixture.h"
 
 namespace ct::test {
@@ -84,6 +87,52 @@ TEST(PlayerDemoScene, StartsStandingWithTheCameraBehindAndSteersAwayFromIt) {
   const Vec3 moved = p->GetTransform().Position() - start;
   EXPECT_LT(moved.z, -5);
   EXPECT_NEAR(moved.x, 0, 0.01f);
+}
+
+TEST(PlayerDemoScene, ACarriedPickupNeverHidesThePlayerFromTheCamera) {
+  // Every pickup of the level, lifted in front of the start and carried while the player turns
+  // and the camera orbits: the lines of sight from the camera to the cap, the face and the
+  // chest never pass through it.
+  for (const char* path : {"Carry Yard/Crate 1", "Carry Yard/Barrel",
+                           "Carry Yard/Throwable Breakable Crate"}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<Engine> engine = DemoLevel({
+        {.time = 0.5, .kind = ScriptEventKind::Button, .button = InputButton::Grab, .down = true},
+        {.time = 1.5, .kind = ScriptEventKind::Axis, .axis = InputAxis::CamHorizontal, .value = 1},
+        {.time = 2, .kind = ScriptEventKind::Axis, .axis = InputAxis::Horizontal, .value = 0.4f},
+        {.time = 3, .kind = ScriptEventKind::Axis, .axis = InputAxis::Horizontal, .value = -0.4f},
+        {.time = 4, .kind = ScriptEventKind::Axis, .axis = InputAxis::Vertical, .value = -0.4f},
+        {.time = 5, .kind = ScriptEventKind::Axis, .axis = InputAxis::Vertical, .value = 0},
+    });
+    Scene& scene = engine->CurrentScene();
+    RunFrames(*engine, 20);
+    PlayerMove& p = *scene.FindComponent<PlayerMove>();
+    const Throwing& throwing = *p.Object().GetComponent<Throwing>();
+    SceneObject& pickup = *scene.FindByPath(path);
+    const Transform& self = p.GetTransform();
+    // Into the grab box, on the ground, clear of the capsule.
+    pickup.transform.SetPosition(self.Position() + self.Rotation() * Vec3(0, -0.5f, 1.2f));
+    pickup.GetComponent<RigidBody>()->SetVelocity(Vec3(0));
+    RunFrames(*engine, 30);
+    ASSERT_EQ(throwing.heldObj.Get(), &pickup);
+
+    const SceneObject& camera = *scene.FindWithTag("MainCamera");
+    PhysicsWorld& physics = PhysicsWorld::Of(*engine);
+    const Transform& cap = *self.Find("Model/Cap");
+    const Transform& head = *self.Find("Model/Head");
+    for (int frame = 0; frame < 300; ++frame) {
+      RunFrames(*engine, 1);
+      ASSERT_EQ(throwing.heldObj.Get(), &pickup) << "frame " << frame;
+      const Vec3 eye = camera.transform.Position();
+      for (Vec3 seen : {cap.Position(), head.Position(), self.Position()}) {
+        const Vec3 toSeen = seen - eye;
+        for (const RaycastHit& hit : physics.RaycastAll(eye, toSeen, glm::length(toSeen))) {
+          ASSERT_NE(hit.object, &pickup) << "frame " << frame << ", looking at height "
+                                         << seen.y - self.Position().y;
+        }
+      }
+    }
+  }
 }
 
 TEST(PlayerDeterminism, SameInputSameRun) {

@@ -37,6 +37,12 @@ class TestPad final : public InputSource {
   void SetAxis(InputAxis axis, float value) { state_.Axis(axis) = value; }
   /// Down in the next frame, up in the one after.
   void Tap(InputButton button) { tapped_.Button(button).pressed = true; }
+  /// Holds a button from the next frame on (it goes down then), or lets it go (it goes up).
+  void Hold(InputButton button, bool held) {
+    ButtonSample& b = state_.Button(button);
+    if (held && !b.held) tapped_.Button(button).pressed = true;
+    b.held = held;
+  }
 
   InputSample Sample(double) override {
     InputSample s = state_;

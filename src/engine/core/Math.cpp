@@ -56,4 +56,11 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
   return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
+Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDistance) {
+  const Vec2 toward = target - current;
+  const float distance = glm::length(toward);
+  if (distance <= maxDistance || distance == 0) return target;
+  return current + toward / distance * maxDistance;
+}
+
 }  // namespace ct

@@ -41,6 +41,10 @@ Quat AngleAxis(float degrees, Vec3 axis);
 /// A forward shorter than 1e-6 gives the identity rotation.
 Quat LookRotation(Vec3 forward, Vec3 up = kWorldUp);
 
+/// `current` moved towards `target` by at most `maxDistance`; `target` itself when it is that
+/// close or closer.
+Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDistance);
+
 /// Length of a direction below which it has no usable heading.
 inline constexpr float kMinDirectionLength = 1e-6f;
 

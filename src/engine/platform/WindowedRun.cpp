@@ -126,6 +126,8 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
                     : options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
                                                     : float(std::chrono::duration<double>(now - last).count());
     last = now;
+    // A scene requested during the frame replaces the drawn one only at its end.
+    const std::string drawnScene = engine->CurrentScene().Name();
     engine->Frame(seconds);
     if (options.afterFrame) options.afterFrame(*engine, seconds);
 
@@ -138,7 +140,9 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
       Log::Info(fmt::format("Screenshot of frame {} written to {}", frame, options.screenshot.string()));
     }
     window->Present();
-    if (lastFrame || window->CloseRequested() || engine->QuitRequested()) break;
+    const bool untilReached = !options.untilScene.empty() && drawnScene == options.untilScene;
+    if (untilReached) Log::Info(fmt::format("Scene \"{}\" is on screen", drawnScene));
+    if (lastFrame || untilReached || window->CloseRequested() || engine->QuitRequested()) break;
     // Without a display that waits (vsync off, or a virtual screen), keep to the frame budget.
     auto spent = Clock::now() - last;
     if ((options.frames == 0 || replaying) && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);

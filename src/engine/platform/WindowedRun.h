@@ -45,6 +45,9 @@ struct WindowedRunOptions {
   TouchControlsMode touchControls = TouchControlsMode::Auto;
   /// Frames per second when the display does not pace the loop; 0: the display's refresh rate.
   int maxFramesPerSecond = 0;
+  /// Ends the run after the first frame that shows this scene has been presented, with the
+  /// information line "Scene \"NAME\" is on screen"; empty: never.
+  std::string untilScene;
   /// Start with the debug inspector open (F1 toggles it).
   bool inspector = false;
   /// Called once the engine and its systems are made, before the scene loads.

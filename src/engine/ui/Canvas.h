@@ -18,6 +18,9 @@ class Canvas final : public Component {
   Vec2 referenceResolution{1280, 720};
   /// 0: scale by the width ratio; 1: by the height ratio; between: a blend of the two.
   float matchWidthOrHeight = 0;
+  /// Whether the keyboard and gamepad move a focus between its buttons and press them (a menu
+  /// or a panel); off leaves those keys to the game.
+  bool navigation = false;
 
   /// Screen pixels per reference pixel on a screen of `screenSize` pixels.
   float ScaleFor(Vec2 screenSize) const;

@@ -11,6 +11,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<UiText>();
   registry.Register<UiImage>();
   registry.Register<UiButton>();
+  registry.Register<ActiveSwitch>();
 }
 
 }  // namespace ct

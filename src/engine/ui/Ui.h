@@ -1,6 +1,7 @@
 #pragma once
 // The UI: canvases and their elements, the immediate GUI, the UI system.
 
+#include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/UiElements.h"
@@ -12,7 +13,7 @@ namespace ct {
 class ComponentRegistry;
 
 /// Makes the UI components known to scene files by name: "Canvas", "UiRect", "UiPanel",
-/// "UiText", "UiImage", "UiButton".
+/// "UiText", "UiImage", "UiButton", "ActiveSwitch".
 void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace ct

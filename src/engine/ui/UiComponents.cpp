@@ -36,6 +36,7 @@ void Canvas::Describe(ComponentTypeBuilder<Canvas>& t) {
   t.Name("Canvas");
   t.Field("referenceResolution", &Canvas::referenceResolution);
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.Field("navigation", &Canvas::navigation);
 }
 
 float Canvas::ScaleFor(Vec2 screen) const {

@@ -133,6 +133,7 @@ bool UiSystem::HandleEvent(const DeviceEvent& event) {
       inspectorOpen_ = !inspectorOpen_;
       return true;
     }
+    if (!(inspectorOpen_ && io.WantCaptureKeyboard) && focus_.HandleEvent(event)) return key->down;
     impl_->held[int(key->key)] = key->down;
     io.KeysDown[int(key->key)] = key->down;
     io.KeyCtrl = impl_->held[int(Key::LeftCtrl)] || impl_->held[int(Key::RightCtrl)];
@@ -150,7 +151,16 @@ bool UiSystem::HandleEvent(const DeviceEvent& event) {
     io.MouseWheel += wheel->delta.y;
     return inspectorOpen_ && io.WantCaptureMouse;
   }
+  if (std::holds_alternative<GamepadButtonEvent>(event)) {
+    // Presses of navigation buttons are the UI's; releases still reach the game.
+    return focus_.HandleEvent(event) && std::get<GamepadButtonEvent>(event).down;
+  }
+  if (std::holds_alternative<GamepadAxisEvent>(event)) {
+    focus_.HandleEvent(event);
+    return false;
+  }
   if (const auto* p = std::get_if<PointerEvent>(&event)) {
+    if (p->phase == PointerPhase::Down) focus_.HidePointerless();
     // The inspector follows the mouse, or the first finger on a touch screen.
     if (p->id <= 1) {
       io.MousePos = Im(p->position);
@@ -196,6 +206,7 @@ UiButton* UiSystem::ButtonAt(Vec2 point) const {
 }
 
 void UiSystem::OnFrameBegin() {
+  if (UiButton* b = focus_.TakePress(); b && b->interactable) b->Click();
   std::vector<PointerEvent> queue = std::move(pointerQueue_);
   pointerQueue_.clear();
   for (const PointerEvent& p : queue) {
@@ -284,15 +295,30 @@ Color Darker(Color c, bool pressed) {
 void UiSystem::LayoutCanvases() {
   hits_.clear();
   const Vec2 screen = ScreenSize(engine_);
+  std::vector<std::pair<std::size_t, std::size_t>> navigable;  // ranges of hits_
   std::function<void(SceneObject&)> findCanvases = [&](SceneObject& o) {
     if (!o.ActiveInScene()) return;
     if (Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled) {
+      std::size_t first = hits_.size();
       LayoutElement(o, {{0, 0}, screen}, canvas->ScaleFor(screen));
+      if (canvas->navigation) navigable.emplace_back(first, hits_.size());
       return;
     }
     for (const auto& child : o.Children()) findCanvases(*child);
   };
   for (const auto& root : engine_.CurrentScene().Roots()) findCanvases(*root);
+  // A button can take the focus when a press at its centre would reach it: nothing covers it.
+  std::vector<FocusCandidate> candidates;
+  for (auto [first, end] : navigable) {
+    for (std::size_t i = first; i < end; ++i) {
+      SceneObject* o = hits_[i].object.Get();
+      UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
+      if (b && b->interactable && ButtonAt(hits_[i].rect.Centre()) == b) {
+        candidates.push_back({Handle<UiButton>(b), hits_[i].rect});
+      }
+    }
+  }
+  focus_.SetCandidates(std::move(candidates));
 }
 
 void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, float scale) {
@@ -436,6 +462,18 @@ void UiSystem::DrawTouchControls() {
   }
 }
 
+void UiSystem::DrawFocus() {
+  const FocusCandidate* f = focus_.Shown();
+  if (!f) return;
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  // A white ring with a dark edge reads on light and dark grounds; round for round buttons.
+  float thick = std::max(3.0f, std::min(f->rect.size.x, f->rect.size.y) * 0.05f);
+  float rounding = std::min(f->rect.size.x, f->rect.size.y) * 0.5f + thick * 2;
+  Vec2 pad{thick * 2, thick * 2};
+  draw->AddRect(Im(f->rect.min - pad), Im(f->rect.Max() + pad), IM_COL32(43, 45, 66, 200), rounding, 0, thick * 2.2f);
+  draw->AddRect(Im(f->rect.min - pad), Im(f->rect.Max() + pad), IM_COL32(255, 255, 255, 255), rounding, 0, thick);
+}
+
 // ---- The overlay --------------------------------------------------------------------------
 
 const UiOverlayElement* UiSystem::OverlayAt(Vec2 point) const {
@@ -479,6 +517,7 @@ void UiSystem::OnGuiBegin() {
 
 void UiSystem::OnGuiEnd() {
   impl_->MakeCurrent();
+  DrawFocus();
   DrawTouchControls();
   DrawOverlay();
   if (inspectorOpen_) DrawDebugPanel(engine_, impl_->inspector, frameMs_, stats_);

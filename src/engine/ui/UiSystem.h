@@ -15,6 +15,7 @@
 #include "engine/scene/EngineSystem.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/ImmediateGui.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 
 namespace ct {
@@ -97,6 +98,9 @@ class UiSystem final : public EngineSystem {
   /// Adds a line "name: value" to the inspector's statistics; `value` is asked each frame.
   void AddInspectorStat(std::string name, std::function<std::string()> value);
 
+  /// The keyboard and gamepad focus of the canvases that ask for it, as of the last layout.
+  const UiFocus& Focus() const { return focus_; }
+
   /// The immediate GUI (see ImmediateGui::For).
   ImmediateGui& Gui() { return gui_; }
 
@@ -119,6 +123,7 @@ class UiSystem final : public EngineSystem {
   void LayoutElement(SceneObject& object, const ScreenRect& parent, float scale);
   UiButton* ButtonAt(Vec2 point) const;
   void DrawTouchControls();
+  void DrawFocus();
   void DrawOverlay();
   /// The topmost overlay element under `point`, as laid out at the last frame; null: none.
   const UiOverlayElement* OverlayAt(Vec2 point) const;
@@ -127,6 +132,7 @@ class UiSystem final : public EngineSystem {
   UiSettings settings_;
   std::unique_ptr<Impl> impl_;
   ImmediateGui gui_;
+  UiFocus focus_;
   std::vector<Hit> hits_;  // last layout, in drawing order
   std::vector<PointerEvent> pointerQueue_;
   std::map<int, Handle<UiButton>> pressed_;  // by pointer id

@@ -1,4 +1,5 @@
-// The axis conventions: Euler order, turn direction, look rotations.
+// The axis conventions: Euler order, turn direction, look rotations; moving a point towards
+// another.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,27 @@ TEST(Math, LookRotation) {
   EXPECT_EQ(none, IdentityRotation());
   // Straight up: still a valid rotation pointing up.
   ExpectNear(LookRotation({0, 1, 0}) * kWorldForward, {0, 1, 0});
+}
+
+TEST(Math, MoveTowardsStepsAtMostTheDistanceAndLandsOnTheTarget) {
+  struct Case {
+    const char* name;
+    Vec2 from, to;
+    float step;
+    Vec2 expected;
+  };
+  const Case cases[] = {
+      {"a step along the line", {0, 0}, {3, 4}, 1, {0.6f, 0.8f}},
+      {"closer than a step: on the target", {0, 0}, {0.3f, 0.4f}, 1, {0.3f, 0.4f}},
+      {"exactly a step away: on the target", {1, 1}, {1, 3}, 2, {1, 3}},
+      {"already there", {2, 2}, {2, 2}, 1, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec2 got = MoveTowards(c.from, c.to, c.step);
+    EXPECT_NEAR(got.x, c.expected.x, 1e-6f);
+    EXPECT_NEAR(got.y, c.expected.y, 1e-6f);
+  }
 }
 
 TEST(Random, SameSeedSameSequenceAndRangesHold) {
