@@ -1,12 +1,13 @@
 # Cubetown: the two commands of the README, and the builds behind them.
 #   make play   installs what is needed, builds the release game and starts it in a window
 #   make test   installs what is needed, builds the debug configuration and runs the tests
-# Also: make test-asan (tests under address + undefined sanitizers), make bench, make check-assets.
+# Also: make test-asan (tests under address + undefined sanitizers), make bench, make check-assets,
+# make fuzz-build / make fuzz (the readers of outside files under libFuzzer, see fuzz/).
 
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: deps debug release asan play test test-asan bench check-assets clean
+.PHONY: deps debug release asan play test test-asan bench check-assets fuzz-build fuzz clean
 
 deps:
 	./tools/install-deps.sh
@@ -43,6 +44,19 @@ test-asan: asan
 
 bench: release
 	./tools/bench.sh
+
+# The fuzz targets: clang, address + undefined sanitizers, libFuzzer. Only the targets and what
+# they link are built.
+fuzz-build: deps
+	cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCUBETOWN_TESTS=OFF -DCUBETOWN_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS) --target fuzz-scene fuzz-prefs fuzz-input
+
+# Each target for FUZZ_SECONDS (CI runs them for 60 s each).
+FUZZ_SECONDS ?= 900
+
+fuzz: fuzz-build
+	./tools/fuzz.sh $(FUZZ_SECONDS)
 
 check-assets: release
 	./build/release/src/cubetown --check-assets

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils espeak-ng sox
-  python3
+  python3 clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
+
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonParse.h"
 
 namespace ct {
 
@@ -22,10 +23,11 @@ void AdSetting::RestoreDefaults() {
 
 Result<void> LoadAdSettings(const std::filesystem::path& file) {
   const std::string where = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot be read", where)};
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return Error{fmt::format("{}: not valid JSON", where)};
+  Result<std::string> text = ReadWholeFile(file);
+  if (!text) return Error{fmt::format("{}: cannot be read ({})", where, text.Message())};
+  Result<Json> parsed = ParseJson(text.Value(), where);
+  if (!parsed) return parsed.GetError();
+  const Json& doc = parsed.Value();
   if (!doc.is_object()) return Error{fmt::format("{}: expected a JSON object", where)};
 
   struct Text {
@@ -65,10 +67,10 @@ Result<void> LoadAdSettings(const std::filesystem::path& file) {
     if (!known) return Error{fmt::format("{}: {}: unknown setting", where, key)};
   }
   for (const Text& t : texts) {
-    if (doc.contains(t.name)) *t.field = doc[t.name].get<std::string>();
+    if (doc.contains(t.name)) *t.field = doc.at(t.name).get<std::string>();
   }
   for (const Flag& f : flags) {
-    if (doc.contains(f.name)) *f.field = doc[f.name].get<bool>();
+    if (doc.contains(f.name)) *f.field = doc.at(f.name).get<bool>();
   }
   return Success();
 }

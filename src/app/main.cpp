@@ -83,8 +83,9 @@ int Headless(const ct::LaunchOptions& o) {
     std::fprintf(stderr, "cubetown: %s\n", report.Message().c_str());
     return 1;
   }
-  ct::EndGame(**game);
-  return WriteReport(*report, o.headless.reportFile) ? 0 : 1;
+  // The report is written even when the save fails: it says what happened.
+  const int ended = ct::EndGame(**game).Ok() ? 0 : 1;
+  return WriteReport(*report, o.headless.reportFile) ? ended : 1;
 }
 
 int Windowed(const ct::LaunchOptions& o) {
@@ -117,6 +118,7 @@ int Windowed(const ct::LaunchOptions& o) {
   std::unique_ptr<ct::LogCapture> log;
   std::optional<nlohmann::json> report;
   ct::Result<void> saved = ct::Success();
+  bool saveFailed = false;
   w.onReady = [&](ct::Engine& engine) {
     ct::MainMenu::currentLvl = replay ? replay->level : o.headless.level;
     std::string scene = w.scene;
@@ -137,7 +139,7 @@ int Windowed(const ct::LaunchOptions& o) {
       else saved = r.GetError();
     }
     log.reset();
-    ct::EndGame(engine);
+    saveFailed = !ct::EndGame(engine).Ok();
   };
   auto made = [&]() -> ct::Result<std::unique_ptr<ct::Engine>> {
     auto game = ct::CreateGame({.assetsDir = assets,
@@ -170,7 +172,7 @@ int Windowed(const ct::LaunchOptions& o) {
     return 1;
   }
   if (report && !WriteReport(*report, o.headless.reportFile)) return 1;
-  return 0;
+  return saveFailed ? 1 : 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/JsonFile.h"
+#include "engine/core/JsonParse.h"
 #include "engine/scene/Engine.h"
 
 namespace ct {
@@ -13,7 +14,7 @@ Result<FrontEndSettings> FrontEndSettings::Load(const std::filesystem::path& fil
   const std::string where = file.string();
   auto text = ReadTextFile(file, where);
   if (!text) return text.GetError();
-  auto doc = ParseJsonText(*text, where);
+  auto doc = ParseJson(*text, where);
   if (!doc) return doc.GetError();
   if (!doc->is_object()) return Error{fmt::format("{}: expected a JSON object", where)};
 

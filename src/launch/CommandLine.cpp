@@ -58,6 +58,11 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
     std::string_view a = args[i];
     auto value = [&]() -> Result<std::string_view> {
       if (i + 1 >= args.size()) return Error{fmt::format("{} needs a value", a)};
+      // An option where the value should be means the value was left out: taking the option
+      // as the value would hide the slip and drop the option.
+      if (args[i + 1].starts_with("--")) {
+        return Error{fmt::format("{} needs a value, got the option {}", a, args[i + 1])};
+      }
       return args[++i];
     };
     if (a == "--headless") {

@@ -18,6 +18,7 @@
 #include "engine/platform/SystemShell.h"
 #include "engine/ui/Ui.h"
 #include "front_end/FrontEnd.h"
+#include "level_flow/LevelFlow.h"
 #include "level_flow/StoredProgress.h"
 #include "player/Player.h"
 #include "level_objects/LevelObjects.h"
@@ -34,6 +35,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterCombatComponents(registry);
   RegisterLevelObjectComponents(registry);
   RegisterFrontEndComponents(registry);
+  RegisterLevelFlowComponents(registry);
   RegisterBotComponents(registry);
 }
 
@@ -88,10 +90,12 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   return engine;
 }
 
-void EndGame(Engine& engine) {
+Result<void> EndGame(Engine& engine) {
   StoredProgress* progress = StoredProgress::Of(engine);
-  if (!progress || !progress->Store().Persistent()) return;
-  if (auto r = progress->Flush(); !r) Log::Error(r.Message());
+  if (!progress || !progress->Store().Persistent()) return Success();
+  Result<void> saved = progress->Flush();
+  if (!saved) Log::Error(saved.Message());
+  return saved;
 }
 
 }  // namespace ct

@@ -44,6 +44,7 @@ void RegisterAllComponents(ComponentRegistry& registry);
 Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options);
 
 /// What the game does when it ends normally (window closed, quit): stored progress is written.
-void EndGame(Engine& engine);
+/// A failed save is logged as an error and returned, so that the run can end with a failure.
+Result<void> EndGame(Engine& engine);
 
 }  // namespace ct

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/assets/JsonFile.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/FileRead.h"
 #include "engine/scene/Engine.h"
 #include "front_end/MainMenu.h"
@@ -31,11 +31,7 @@ constexpr int kMaxTouches = 10;
 // The engine caps a frame at a third of a second; a recorded frame is never longer than this.
 constexpr double kMaxFrameSeconds = 1.0;
 
-std::string Excerpt(const Json& value) {
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  constexpr std::size_t kMax = 40;
-  return text.size() > kMax ? text.substr(0, kMax) + "..." : text;
-}
+std::string Excerpt(const Json& value) { return JsonExcerpt(value); }
 
 // A float as the shortest decimal that reads back as exactly the same float.
 std::string FloatText(float value) {
@@ -103,7 +99,7 @@ std::string ReadStored(const Json& json, StoredValues& stored) {
 }  // namespace
 
 Result<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
-  Result<Json> parsed = ParseJsonText(text, fileName);
+  Result<Json> parsed = ParseJson(text, fileName);
   if (!parsed) return parsed.GetError();
   const Json& root = parsed.Value();
   auto fail = [&](const std::string& what) { return Error{fmt::format("{}: {}", fileName, what)}; };

@@ -1,12 +1,43 @@
 #pragma once
-// The level controller. For now only its process-wide flags, which the player, the checkpoints,
-// the enemies and the first-run tutorial share; they survive scene loads.
+// The level controller: places the player, switches on the level's gems, counts the level timer
+// down, writes the HUD, shows game over (death or time out) and level cleared, carries out the
+// rewarded continue, and offers the operations the level's buttons call. Its process-wide flags,
+// shared with the player, the checkpoints, the enemies and the first-run tutorial, survive
+// scene loads.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combat/Health.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/HandleCodec.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiElements.h"
 
 namespace ct {
 
-/// The level controller's process-wide values. Main thread only.
-class GUIManager {
+/// Tag of the gems; the active ones are the level's gem total.
+inline constexpr std::string_view kCoinTag = "Coin";
+/// Tag of the checkpoints; the active ones are the level's checkpoint total.
+inline constexpr std::string_view kRespawnTag = "Respawn";
+/// The level scene, which serves every level.
+inline constexpr std::string_view kLevelSceneName = "3D Demo Scene";
+/// The main menu's scene.
+inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
+
+/// Runs one level of the level scene (exactly one per scene). Before its first frame it places
+/// the player on a random spawn point and switches on `MainMenu::currentLvl` × 10 gems of the
+/// gem container; every frame it counts down, rewrites the HUD texts and tests for game over
+/// and level clear. The level is cleared with `currentLvl` × 10 gems and 3 checkpoints.
+class GUIManager final : public Component {
  public:
+  /// The field table, every field in declaration order, and the button operations "ShowAd",
+  /// "ShowRewardedAd", "Pause", "Resume", "Restart", "Home", "Next".
+  static void Describe(ComponentTypeBuilder<GUIManager>& t);
+
   /// Set by the player in every physics step in which it is steered; never cleared.
   static inline bool moveJoy = false;
   /// Set by the player in every physics step it stays inside a "Pickup" trigger volume;
@@ -17,6 +48,118 @@ class GUIManager {
   /// Raised at the end of the tutorial and cleared when play starts (and at level start);
   /// enemies stand still while it is raised.
   static inline bool tutComplete = false;
+
+  /// Seconds on the level timer at the start of a level.
+  static constexpr float kLevelSeconds = 1000;
+  /// Seconds on the level timer after a rewarded continue (when it was below kLevelSeconds).
+  static constexpr float kContinueSeconds = 250;
+  /// Hit points after a rewarded continue, for a player at kContinueKeepsHealthFrom - 1 or less.
+  static constexpr int kContinueHealth = 3;
+  /// A player with this many hit points or more keeps them at a continue.
+  static constexpr int kContinueKeepsHealthFrom = 15;
+  /// Checkpoints needed to clear a level.
+  static constexpr int kCheckpointsToClear = 3;
+  /// Gems needed per level number.
+  static constexpr int kGemsPerLevel = 10;
+
+  /// Name of the immediate-mode GUI skin; no operation uses it.
+  std::string guiSkin;
+  /// Gems collected in this level, raised by gems up to `currentLvl` × 10; reset at start.
+  int coinsCollected = 0;
+  /// Checkpoints touched in this level, raised by checkpoints up to 3; reset at start.
+  int chkPcleared = 0;
+
+  /// The game-over panel.
+  Handle<SceneObject> gameOverObj;
+  /// The in-play interface; hidden at game over, shown again by the continue.
+  Handle<SceneObject> mainObj;
+  /// The level-cleared panel.
+  Handle<SceneObject> lvlClearObj;
+  /// The top panel of the HUD; hidden while the tutorial runs.
+  Handle<SceneObject> topPanel;
+  /// Switched on when play starts after the tutorial.
+  Handle<SceneObject> darkScene;
+  /// The button that offers a rewarded video.
+  Handle<SceneObject> watchAdBtn;
+  /// The level's spawn points; with none, the player stays where it is.
+  std::vector<Handle<SceneObject>> spawnPoint;
+  /// A text label; no operation uses it.
+  Handle<UiText> myText;
+  /// The health text.
+  Handle<UiText> myHTxt;
+  /// The gem text, "collected/in level".
+  Handle<UiText> myCoinTxt;
+  /// The checkpoint text, "touched/in level".
+  Handle<UiText> myChpTxt;
+  /// The timer text, "m:ss".
+  Handle<UiText> myTimerTxt;
+  /// Carries the tutorial's text label; its parent is the tutorial's text box.
+  Handle<SceneObject> tutText;
+  /// Where the player starts the tutorial.
+  Handle<SceneObject> spawDemo;
+  /// Parent of every gem of the level scene; its children, in order, are the activation order.
+  Handle<SceneObject> coinsContainer;
+  /// Entry 0: the tutorial area; entry 1: the level area.
+  std::vector<Handle<SceneObject>> sceneToOn;
+  /// The tutorial's prompts.
+  std::vector<Handle<SceneObject>> tutorialImages;
+  /// The tutorial's voice clips.
+  std::vector<SoundClip> tutSounds;
+  /// The children of `coinsContainer`, appended at start in child order; scene data leaves it
+  /// empty.
+  std::vector<Handle<SceneObject>> coinsToCollect;
+
+  /// Shows an interstitial advert if one has loaded.
+  void ShowAd();
+  /// Asks for the rewarded video; hides `watchAdBtn` when the manager still reports it loaded.
+  void ShowRewardedAd();
+  /// Shows an interstitial if one has loaded, then stops time.
+  void Pause();
+  /// Lets time run again (whatever the state of the level).
+  void Resume();
+  /// Loads the level scene again; the level number stays.
+  void Restart();
+  /// Loads the main menu.
+  void Home();
+  /// Loads the main menu and asks it to open on its level panel.
+  void Next();
+
+  /// The start of the level: timer, player placement, gems, totals, music.
+  void OnStart() override;
+  /// Countdown, HUD texts, the rewarded continue and the end-of-level tests.
+  void OnFrame() override;
+
+ private:
+  /// Moves the player to a random spawn point; with none it stays where it is.
+  void MoveToRandomSpawnPoint(SceneObject& who);
+  /// The rewarded continue: play goes on from a spawn point.
+  void Continue();
+  /// Game over or level clear, once each.
+  void TestEndOfLevel();
+  static void SetText(const Handle<UiText>& label, std::string text);
+
+  int i = 0;
+  float timeLeft = 0;
+  int coinsInLevel = 0;
+  int chkPoint = 0;
+  int min = 0;
+  int sec = 0;
+  Handle<Health> health;
+  std::string myTime;
+  bool isMoveS = false;
+  bool isJumpS = false;
+  bool isTutCompleteS = false;
+  bool isWow = false;
+  bool isEnemyHit = false;
+  bool isTutStartS = false;
+  bool isLvlClear = false;
+  bool isGameOver = false;
+  bool jumpTo = false;
+  Handle<SceneObject> player;
+  std::string fullText =
+      "Hey Pim! You are new in this cubic town.You need gems to survive but  naughty pimmies will "
+      "tease you. You are beginner. Lets do some practice to survive..Go!";
+  std::string currentText;
 };
 
 }  // namespace ct

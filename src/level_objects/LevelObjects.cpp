@@ -12,6 +12,8 @@ void RegisterLevelObjectComponents(ComponentRegistry& registry) {
   registry.Register<MaterialMover>();
   registry.Register<ChestDemo>();
   registry.Register<DemoTextFade>();
+  registry.Register<Coin>();
+  registry.Register<Checkpoint>();
   registry.Register<Goal>();
   registry.Register<RadarSystem1>();
   registry.Register<PressurePlate>();

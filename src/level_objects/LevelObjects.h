@@ -1,8 +1,10 @@
 #pragma once
-// The level objects: the trigger relay, goal volumes, waypoint movers, water, timed
-// destruction, the ambient props and the radar overlay.
+// The level objects: gems, checkpoints, the trigger relay, goal volumes, waypoint movers, water,
+// timed destruction, the ambient props and the radar overlay.
 
+#include "level_objects/Checkpoint.h"
 #include "level_objects/ChestDemo.h"
+#include "level_objects/Coin.h"
 #include "level_objects/DemoTextFade.h"
 #include "level_objects/DestroyObject.h"
 #include "level_objects/Goal.h"
@@ -21,7 +23,7 @@ class ComponentRegistry;
 
 /// Makes the level objects known to scene files by name: "TriggerParent", "MoveToPoints",
 /// "Water", "DestroyObject", "Rotator", "WheelController", "MaterialMover", "ChestDemo",
-/// "DemoTextFade", "Goal", "RadarSystem1".
+/// "DemoTextFade", "Coin", "Checkpoint", "Goal", "RadarSystem1".
 void RegisterLevelObjectComponents(ComponentRegistry& registry);
 
 }  // namespace ct

@@ -69,8 +69,14 @@ TEST_F(AdsSettingsFile, ABadFileChangesNothing) {
     std::string error;
   };
   const Case cases[] = {
-      {"missing", nullptr, "ads.json: cannot be read"},
-      {"not JSON", "{testMode: false", "ads.json: not valid JSON"},
+      {"missing", nullptr, "ads.json: cannot be read (No such file or directory)"},
+      {"not JSON", "{testMode: false",
+       "ads.json: malformed JSON at line 1, column 3: syntax error while parsing object key - "
+       "invalid literal; last read: '{te'; expected string literal"},
+      {"a number too large", R"({"testMode": -1e999})",
+       "ads.json: malformed JSON at line 1, column 19: number -1e999 is out of range"},
+      {"a setting twice", R"({"testMode": false, "testMode": true})",
+       "ads.json: malformed JSON at line 1, column 30: duplicate key \"testMode\""},
       {"not an object", "[]", "ads.json: expected a JSON object"},
       {"unknown member", R"({"testMode": false, "zorvBanner": "x"})",
        "ads.json: zorvBanner: unknown setting"},

@@ -16,24 +16,15 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "support/EngineFixture.h"
+#include "support/QuickAdNetwork.h"
 
 namespace ct {
 namespace {
 
 using test::kFrame;
+using test::QuickAdNetwork;
 
-// Short times so a case runs in a few simulated seconds.
-SimulatedAdSettings QuickNetwork() {
-  SimulatedAdSettings s;
-  s.loadDelaySeconds = 0.1;
-  s.interstitialSeconds = 0.5;
-  s.videoSeconds = 1.0;
-  s.viewerActsAfterSeconds = 0.3;
-  s.closeAfterSeconds = 0.2;
-  return s;
-}
-
-// Long enough for every load, advert and video of QuickNetwork() to play out.
+// Long enough for every load, advert and video of QuickAdNetwork() to play out.
 constexpr double kSettle = 3.0;
 
 const SimulatedAdLoad kTestBannerLoad{AdKind::Banner, AdTestIdentifiers::bannerID};
@@ -45,7 +36,7 @@ const SimulatedAdLoad kTestRewardedLoad{AdKind::RewardedVideo, AdTestIdentifiers
 // manager; the level is the current scene.
 class AdsManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Restart(QuickNetwork()); }
+  void SetUp() override { Restart(QuickAdNetwork()); }
   void TearDown() override {
     AdsManager::DestroyDefaultManager();
     engine_.reset();
@@ -168,7 +159,7 @@ TEST_F(AdsManagerTest, IdentifiersFollowTestMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart(QuickNetwork());
+    Restart(QuickAdNetwork());
     AdSetting::testMode = c.testMode;
     AdsManager& ads = AdsManager::defaultManager();
     RunSeconds(0.5);
@@ -224,7 +215,7 @@ TEST_F(AdsManagerTest, AfterAFailedLoadOnlyThePreLevelAndSceneAdvertsAskAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimulatedAdSettings s = QuickNetwork();
+    SimulatedAdSettings s = QuickAdNetwork();
     s.interstitialFills = false;
     Restart(s);
     AdsManager& ads = AdsManager::defaultManager();
@@ -253,7 +244,7 @@ TEST_F(AdsManagerTest, AClosedInterstitialStartsANewRequestAndLoadsNoScene) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart(QuickNetwork());
+    Restart(QuickAdNetwork());
     AdsManager& ads = AdsManager::defaultManager();
     RunSeconds(0.5);
     ASSERT_TRUE(ads.isZorvInterstitialAvailable());
@@ -312,7 +303,7 @@ TEST_F(AdsManagerTest, ZorvInterstitialLoadsItsSceneBehindTheAdvert) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimulatedAdSettings s = QuickNetwork();
+    SimulatedAdSettings s = QuickAdNetwork();
     s.interstitialFills = c.fills;
     Restart(s);
     AdPlatform::runningInEditor = c.editor;
@@ -367,7 +358,7 @@ TEST_F(AdsManagerTest, RewardedVideoOutcomes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimulatedAdSettings s = QuickNetwork();
+    SimulatedAdSettings s = QuickAdNetwork();
     s.viewer = c.viewer;
     s.rewardedFills = c.fills;
     s.interstitialFills = false;  // keeps interstitial traffic out of the picture
@@ -398,7 +389,7 @@ TEST_F(AdsManagerTest, ASecondWatchInTheSameRunDoesNothing) {
 }
 
 TEST_F(AdsManagerTest, EventsArriveOnlyAtTheStartOfAFrame) {
-  SimulatedAdSettings s = QuickNetwork();
+  SimulatedAdSettings s = QuickAdNetwork();
   s.loadDelaySeconds = 0;
   Restart(s);
   LogCapture log;
@@ -441,7 +432,7 @@ TEST_F(AdsManagerTest, BannerShowsOnlyWhenAskedAndOnceLoaded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart(QuickNetwork());
+    Restart(QuickAdNetwork());
     AdsManager& ads = AdsManager::defaultManager();
     if (c.showAfterSeconds >= 0) {
       RunSeconds(c.showAfterSeconds);

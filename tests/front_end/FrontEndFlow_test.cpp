@@ -1,8 +1,13 @@
 // The front end end to end through the shipped scenes, headless: the splash, the menu with its
-// banner, a level chosen and loaded, and the way back to a menu that opens on its level panel.
+// banner, level 1 chosen, loaded and cleared, and the level's Next back to a menu that opens on
+// its level panel, with level 2 unlocked.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "engine/physics/RigidBody.h"
 #include "front_end/FrontEndFixture.h"
 
 namespace ct {
@@ -10,9 +15,11 @@ namespace {
 
 using FrontEndFlowTest = test::FrontEndFixture;
 
-TEST_F(FrontEndFlowTest, SplashMenuAndLevelOne) {
-  // Adverts load at once, so the banner is already there when the menu asks for it.
+TEST_F(FrontEndFlowTest, SplashMenuLevelOneClearedAndNextBackToTheLevelPanel) {
+  // Adverts load at once, so the banner is already there when the menu asks for it. A player
+  // who has done the tutorial before.
   StartGame("delay=0");
+  Progress().CompleteTutorial();
   Load("Splash");
   RunSeconds(0.25);
   ASSERT_EQ(SceneName(), "MainMenu");
@@ -24,14 +31,43 @@ TEST_F(FrontEndFlowTest, SplashMenuAndLevelOne) {
   Click("Canvas/LevelPanel/Card/Level 1");
   RunSeconds(0.1);
   EXPECT_TRUE(Network().View().fullScreenShown);
+  Network().PressClose();
   RunSeconds(2.0);
   ASSERT_EQ(SceneName(), "3D Demo Scene");
   EXPECT_EQ(MainMenu::currentLvl, 1);
-  // Next from the level: the menu opens on the level panel.
-  MainMenu::isNext = true;
-  engine_->LoadScene("MainMenu");
+
+  // Level 1: the player is put on each of its gems, then on each checkpoint.
+  RunSeconds(0.5);
+  SceneObject* player = engine_->CurrentScene().FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  auto visit = [&](const char* group) {
+    std::vector<Handle<SceneObject>> targets;
+    for (const auto& o : Find(group)->Children()) {
+      if (o->ActiveSelf()) targets.emplace_back(o.get());
+    }
+    ASSERT_FALSE(targets.empty()) << group;
+    for (Handle<SceneObject>& t : targets) {
+      player->transform.SetPosition(t->transform.Position());
+      if (RigidBody* body = player->GetComponent<RigidBody>()) body->SetVelocity(Vec3(0));
+      for (int f = 0; f < 30 && t; ++f) engine_->Frame(test::kFrame);
+      ASSERT_FALSE(t) << group << ": taken";
+    }
+  };
+  visit("Gems");
+  visit("Checkpoints");
   RunSeconds(0.1);
+  ASSERT_TRUE(Shown("HUD/Level Cleared"));
+  EXPECT_EQ(Progress().LvlCleared(), 1);
+
+  // Next: back to the menu, which opens on its level panel with level 2 unlocked.
+  Click("HUD/Level Cleared/Box/Next Button");
+  RunSeconds(0.1);
+  ASSERT_EQ(SceneName(), "MainMenu");
+  EXPECT_TRUE(MainMenu::isNext);
   EXPECT_TRUE(Shown("Canvas/LevelPanel"));
+  EXPECT_FALSE(Find("Canvas/LevelPanel/Card/Level 2/Lock")->ActiveSelf());
+  EXPECT_TRUE(Find("Canvas/LevelPanel/Card/Level 3/Lock")->ActiveSelf());
+  EXPECT_FLOAT_EQ(engine_->GetTime().TimeScale(), 1) << "the menu starts time again";
 }
 
 }  // namespace

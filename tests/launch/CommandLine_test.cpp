@@ -38,6 +38,10 @@ TEST(CommandLine, GoodArguments) {
   EXPECT_EQ(phone->windowWidth, 2340);
   EXPECT_EQ(phone->windowHeight, 1080);
   EXPECT_EQ(phone->untilScene, "MainMenu");
+  auto upright = ParseCommandLine({"--window-size", "1080x2340"});
+  ASSERT_TRUE(upright.Ok()) << upright.Message();
+  EXPECT_EQ(upright->windowWidth, 1080);
+  EXPECT_EQ(upright->windowHeight, 2340);
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
 
   auto recorded = ParseCommandLine({"--scene", "3D Demo Scene", "--level", "2", "--record", "run.json"});
@@ -61,6 +65,9 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--headless", "--frames", "10"}, "--headless needs --scene NAME"},
       {{"--headless", "--scene", "MainMenu"}, "--headless needs --frames N"},
       {{"--headless", "--scene"}, "--scene needs a value"},
+      {{"--headless", "--scene", "--frames", "10"},
+       "--scene needs a value, got the option --frames"},
+      {{"--prefs", "--ads", "no-fill"}, "--prefs needs a value, got the option --ads"},
       {{"--frames", "-3"}, "--frames -3: expected a whole number of frames, 0 or more"},
       {{"--frames", "12abc"}, "--frames 12abc: expected a whole number of frames, 0 or more"},
       {{"--seed", "x"}, "--seed x: expected a whole number, 0 or more"},
@@ -74,11 +81,12 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--replay", "run.json", "--input", "walk.json"},
        "--replay brings its own scene, frames, seed, level, adverts, stored values and input: leave out --input"},
       {{"--touch-controls", "sometimes"}, "--touch-controls sometimes: expected auto, always or never"},
+      {{"--window-size", "1080"}, "--window-size 1080: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "10x720"}, "--window-size 10x720: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
+      {{"--window-size", "800x"}, "--window-size 800x: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N (above 0) to know when to take it"},
       {{"--headless", "--scene", "X", "--frames", "2", "--screenshot", "a.png"},
        "--screenshot needs a window: leave out --headless"},
-      {{"--window-size", "2340"}, "--window-size 2340: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
-      {{"--window-size", "10x10"}, "--window-size 10x10: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
       {{"--headless", "--scene", "X", "--frames", "2", "--until-scene", "MainMenu"},
        "--until-scene needs a window: leave out --headless"},
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -117,6 +118,27 @@ TEST(HeadlessRunner, TheExecutableWritesByteIdenticalReports) {
   }
   EXPECT_FALSE(reports[0].empty());
   EXPECT_EQ(reports[0], reports[1]);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRunner, AFailedFinalSaveEndsTheRunWithAFailure) {
+  // The preferences would go below a regular file, which no one (not even root) can do.
+  auto dir = std::filesystem::temp_directory_path() /
+             ("cubetown-save-fails-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "blocker") << "a file, not a folder";
+  const auto prefs = dir / "blocker" / "preferences.json";
+  std::string cmd = std::string("'") + CUBETOWN_BINARY + "' --headless --assets '" +
+                    kAssets.string() + "' --scene Drop --frames 5 --prefs '" + prefs.string() +
+                    "' --report '" + (dir / "report.json").string() + "' 2>'" +
+                    (dir / "errors.txt").string() + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << cmd;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << cmd;
+  EXPECT_NE(ReadFile(dir / "errors.txt").find("Could not save preferences"), std::string::npos)
+      << ReadFile(dir / "errors.txt");
+  // The report of the run is still written.
+  EXPECT_FALSE(ReadFile(dir / "report.json").empty());
   std::filesystem::remove_all(dir);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/ObjectCopy.h"
 #include "engine/assets/ReferenceCodecs.h"
+#include "engine/core/JsonParse.h"
 #include "engine/scene/ComponentType.h"
 
 namespace ct {
@@ -123,6 +124,26 @@ constexpr std::array<std::string_view, 10> kInstanceKeys = {
 constexpr std::array<std::string_view, 8> kOverrideKeys = {
     "name", "id", "tag", "layer", "active", "position", "rotation", "scale"};
 
+/// Where an entry of an object list is, for messages: "A/B: children entry 2". Spelt out only
+/// when a message needs it, since an object's path costs as much as the object is deep.
+struct EntryPlace {
+  /// The object that holds the list (null for the file's top list), or the object itself when
+  /// `list` is empty.
+  const SceneObject* object = nullptr;
+  /// "objects" or "children"; empty when `object` (or `fixed`) is the place itself.
+  std::string_view list;
+  std::size_t index = 0;
+  /// A place given in words ("the template's object").
+  std::string_view fixed;
+
+  std::string Describe() const {
+    if (!fixed.empty()) return std::string(fixed);
+    if (list.empty()) return object->Path();
+    if (!object) return fmt::format("{} entry {}", list, index);
+    return fmt::format("{}: {} entry {}", object->Path(), list, index);
+  }
+};
+
 /// Builds the objects of one file into a scene that is not live.
 class FileBuilder {
  public:
@@ -130,7 +151,7 @@ class FileBuilder {
       : library_(library), scene_(scene), scope_(scope) {}
 
   /// First pass for one entry of an object list. `where` names the entry until it has a name.
-  Result<SceneObject*> BuildObject(const Json& j, SceneObject* parent, const std::string& where) {
+  Result<SceneObject*> BuildObject(const Json& j, SceneObject* parent, const EntryPlace& where) {
     if (!j.is_object()) return Fail(where, fmt::format("expected an object, got {}", JsonKindName(j)));
     if (j.contains("template")) return BuildInstance(j, parent, where);
     return BuildPlain(j, parent, where);
@@ -182,11 +203,14 @@ class FileBuilder {
   Error Fail(std::string_view where, std::string_view what) const {
     return Error{fmt::format("{}: {}: {}", scope_.File(), where, what)};
   }
+  Error Fail(const EntryPlace& where, std::string_view what) const {
+    return Fail(where.Describe(), what);
+  }
   Error FailAt(const SceneObject& object, std::string_view what) const {
     return Fail(object.Path(), what);
   }
 
-  Result<std::string> ReadName(const Json& j, const std::string& where) {
+  Result<std::string> ReadName(const Json& j, const EntryPlace& where) {
     auto it = j.find("name");
     if (it == j.end()) return Fail(where, "missing \"name\"");
     if (!it->is_string()) return Fail(where, fmt::format("name: expected a string, got {}", JsonKindName(*it)));
@@ -225,6 +249,9 @@ class FileBuilder {
     } else if (key == "position" || key == "scale") {
       Vec3 v{};
       if (auto r = FieldCodec<Vec3>::Read(value, v, scope_); !r) return fail(r.Message());
+      if (key == "scale") {
+        if (auto r = kScaleRange.Check(v); !r) return fail(r.Message());
+      }
       if (key == "position") {
         o.transform.SetLocalPosition(v);
       } else {
@@ -238,7 +265,7 @@ class FileBuilder {
     return Success();
   }
 
-  Result<SceneObject*> BuildPlain(const Json& j, SceneObject* parent, const std::string& where) {
+  Result<SceneObject*> BuildPlain(const Json& j, SceneObject* parent, const EntryPlace& where) {
     Result<std::string> name = ReadName(j, where);
     if (!name) return name.GetError();
     SceneObject& o = scene_.CreateObject(std::move(name.Value()), parent);
@@ -255,7 +282,8 @@ class FileBuilder {
         return FailAt(o, fmt::format("children: expected a list, got {}", JsonKindName(*it)));
       }
       for (std::size_t i = 0; i < it->size(); ++i) {
-        auto child = BuildObject((*it)[i], &o, fmt::format("{}: children entry {}", o.Path(), i));
+        auto child =
+            BuildObject((*it)[i], &o, EntryPlace{.object = &o, .list = "children", .index = i});
         if (!child) return child.GetError();
       }
     }
@@ -289,14 +317,17 @@ class FileBuilder {
     return Success();
   }
 
-  Result<SceneObject*> BuildInstance(const Json& j, SceneObject* parent, const std::string& where) {
-    const Json& path = j["template"];
-    std::string at = where;
+  Result<SceneObject*> BuildInstance(const Json& j, SceneObject* parent, const EntryPlace& where) {
+    const Json& path = j.at("template");
+    std::string at;
     if (auto it = j.find("name"); it != j.end() && it->is_string()) {
       at = parent ? parent->Path() + "/" + it->get<std::string>() : it->get<std::string>();
+    } else {
+      at = where.Describe();
     }
-    if (!path.is_string()) {
-      return Fail(at, fmt::format("template: expected a template path, got {}", JsonKindName(path)));
+    if (!path.is_string() || path.get_ref<const std::string&>().empty()) {
+      return Fail(at, fmt::format("template: expected a template path, got {}",
+                                  path.is_string() ? "an empty string" : JsonKindName(path)));
     }
     Result<const Template*> loaded = library_.LoadTemplate(
         path.get_ref<const std::string&>(), fmt::format("{}: {}", scope_.File(), at));
@@ -305,7 +336,7 @@ class FileBuilder {
 
     std::string name = prototype.name;
     if (j.contains("name")) {
-      Result<std::string> given = ReadName(j, at);
+      Result<std::string> given = ReadName(j, EntryPlace{.fixed = at});
       if (!given) return given.GetError();
       name = std::move(given.Value());
     }
@@ -361,7 +392,7 @@ class FileBuilder {
     for (auto [target, changes] : targets) {
       for (const auto& [key, value] : changes->items()) {
         if (key == "name") {
-          Result<std::string> name = ReadName(*changes, target->Path());
+          Result<std::string> name = ReadName(*changes, EntryPlace{.object = target});
           if (!name) return name.GetError();
           target->name = std::move(name.Value());
         } else if (OneOf(key, kOverrideKeys)) {
@@ -430,7 +461,7 @@ Result<LoadedScene> AssetLibrary::LoadScene(Engine& engine, std::string_view fil
 Result<LoadedScene> AssetLibrary::LoadSceneText(Engine& engine, std::string_view text,
                                                 std::string_view file, std::string sceneName,
                                                 int buildIndex) {
-  Result<Json> parsed = ParseJsonText(text, file);
+  Result<Json> parsed = ParseJson(text, file);
   if (!parsed) return parsed.GetError();
   const Json& doc = parsed.Value();
   try {
@@ -449,7 +480,8 @@ Result<LoadedScene> AssetLibrary::LoadSceneText(Engine& engine, std::string_view
         return Error{fmt::format("{}: objects: expected a list, got {}", file, JsonKindName(*it))};
       }
       for (std::size_t i = 0; i < it->size(); ++i) {
-        auto made = builder.BuildObject((*it)[i], nullptr, fmt::format("objects entry {}", i));
+        auto made =
+            builder.BuildObject((*it)[i], nullptr, EntryPlace{.list = "objects", .index = i});
         if (!made) return made.GetError();
         scope.AddRoot(*made.Value());
       }
@@ -463,6 +495,55 @@ Result<LoadedScene> AssetLibrary::LoadSceneText(Engine& engine, std::string_view
 }
 
 Result<const Template*> AssetLibrary::LoadTemplate(std::string_view path, std::string_view usedBy) {
+  Result<const Template*> loaded = LoadTemplateFile(path, usedBy);
+  if (loaded) NoteUse(loaded.Value()->Path());
+  return loaded;
+}
+
+void AssetLibrary::NoteUse(const std::string& key) {
+  if (!loading_.empty()) uses_[loading_.back()].insert(key);
+}
+
+std::vector<std::string> AssetLibrary::SelfCopyingTemplates() const {
+  std::vector<std::string> found;
+  std::set<std::string> inALoop;
+  for (const auto& [start, firstUses] : uses_) {
+    if (inALoop.count(start)) continue;
+    // Depth first from `start`, keeping the way taken, until it comes back to `start`.
+    std::vector<std::string> way{start};
+    std::vector<std::vector<std::string>> toVisit{{firstUses.begin(), firstUses.end()}};
+    std::set<std::string> seen{start};
+    while (!toVisit.empty()) {
+      if (toVisit.back().empty()) {
+        toVisit.pop_back();
+        way.pop_back();
+        continue;
+      }
+      std::string next = std::move(toVisit.back().back());
+      toVisit.back().pop_back();
+      if (next == start) {
+        std::string chain;
+        for (const std::string& t : way) chain += t + " -> ";
+        found.push_back(fmt::format(
+            "{}: the template can make copies of itself without end ({}{}): a field that "
+            "copies a template must not lead back to the template it is in",
+            start, chain, start));
+        inALoop.insert(way.begin(), way.end());
+        break;
+      }
+      if (!seen.insert(next).second) continue;
+      const auto uses = uses_.find(next);
+      way.push_back(next);
+      toVisit.push_back(uses == uses_.end()
+                            ? std::vector<std::string>{}
+                            : std::vector<std::string>(uses->second.begin(), uses->second.end()));
+    }
+  }
+  return found;
+}
+
+Result<const Template*> AssetLibrary::LoadTemplateFile(std::string_view path,
+                                                       std::string_view usedBy) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
   if (auto it = aliases_.find(path); it != aliases_.end()) return it->second;
   const std::string at = usedBy.empty() ? std::string() : std::string(usedBy) + ": ";
@@ -485,9 +566,12 @@ Result<const Template*> AssetLibrary::LoadTemplate(std::string_view path, std::s
   if (!fs::is_regular_file(resolved.Value(), ec)) {
     return Error{fmt::format("{}template \"{}\" not found", at, path)};
   }
-  Result<std::string> text = ReadTextFile(resolved.Value(), key);
+  // Messages name the file as it was named, even when a link leads elsewhere: that is the
+  // name the person reading them wrote.
+  const std::string shown = fs::path(std::string(path)).lexically_normal().generic_string();
+  Result<std::string> text = ReadTextFile(resolved.Value(), shown);
   if (!text) return Error{text.Message() + usedBySuffix};
-  Result<Json> parsed = ParseJsonText(text.Value(), key);
+  Result<Json> parsed = ParseJson(text.Value(), shown);
   if (!parsed) return Error{parsed.Message() + usedBySuffix};
   const Json& doc = parsed.Value();
 
@@ -498,9 +582,10 @@ Result<const Template*> AssetLibrary::LoadTemplate(std::string_view path, std::s
   } pop{loading_};
   try {
     auto scene = std::make_unique<Scene>(*workshop_, key);
-    FileScope scope(*this, key);
+    FileScope scope(*this, shown);
     FileBuilder builder(*this, *scene, scope);
-    Result<SceneObject*> root = builder.BuildObject(doc, nullptr, "the template's object");
+    Result<SceneObject*> root =
+        builder.BuildObject(doc, nullptr, EntryPlace{.fixed = "the template's object"});
     if (!root) return Error{root.Message() + usedBySuffix};
     scope.AddRoot(*root.Value());
     if (auto r = builder.ReadFields(); !r) return Error{r.Message() + usedBySuffix};
@@ -510,16 +595,26 @@ Result<const Template*> AssetLibrary::LoadTemplate(std::string_view path, std::s
     if (key != path) aliases_.emplace(std::string(path), t);
     return t;
   } catch (const Json::exception& e) {
-    return Error{fmt::format("{}: {}{}", key, e.what(), usedBySuffix)};
+    return Error{fmt::format("{}: {}{}", shown, e.what(), usedBySuffix)};
   }
 }
 
 Result<void> AssetLibrary::CheckTemplate(std::string_view path, std::string_view usedBy) {
-  if (templates_.count(path) || aliases_.count(path)) return Success();
+  if (auto it = templates_.find(path); it != templates_.end()) {
+    NoteUse(it->second->Path());
+    return Success();
+  }
+  if (auto it = aliases_.find(path); it != aliases_.end()) {
+    NoteUse(it->second->Path());
+    return Success();
+  }
   Result<fs::path> resolved = ResolveAssetPath(root_, path);
   if (!resolved) return Error{resolved.Message()};
   const std::string key = AssetRelativeName(root_, resolved.Value());
-  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) return Success();
+  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+    NoteUse(key);
+    return Success();
+  }
   Result<const Template*> loaded = LoadTemplate(path, usedBy);
   if (!loaded) return loaded.GetError();
   return Success();
@@ -528,6 +623,7 @@ Result<void> AssetLibrary::CheckTemplate(std::string_view path, std::string_view
 void AssetLibrary::ForgetTemplates() {
   aliases_.clear();
   templates_.clear();
+  uses_.clear();
 }
 
 }  // namespace ct

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,11 @@ class AssetLibrary {
   /// Success when `path` names a template that loads, or one being loaded right now (a
   /// template may name itself in a field, to be copied later); otherwise why not.
   Result<void> CheckTemplate(std::string_view path, std::string_view usedBy = {});
+  /// One message for each loop of templates found so far that can copy themselves without
+  /// end: a template naming itself in a field that copies it (a crate that drops a crate when
+  /// it breaks), directly or through other templates it names or contains. Empty when none.
+  std::vector<std::string> SelfCopyingTemplates() const;
+
   /// Drops every loaded template, so that the next use reads its file again. Pointers from
   /// LoadTemplate become invalid.
   void ForgetTemplates();
@@ -69,6 +75,12 @@ class AssetLibrary {
   std::map<std::string, const Template*, std::less<>> aliases_;
   // Templates being loaded, outermost first, for telling a template that contains itself.
   std::vector<std::string> loading_;
+  // The templates each loaded template names in its fields or contains, by file.
+  std::map<std::string, std::set<std::string>, std::less<>> uses_;
+
+  Result<const Template*> LoadTemplateFile(std::string_view path, std::string_view usedBy);
+  // Notes that the template being loaded (if any) names or contains the template `key`.
+  void NoteUse(const std::string& key);
 };
 
 }  // namespace ct

@@ -46,7 +46,7 @@ fs::path DefaultAssetsDir() {
 }
 
 Result<fs::path> ResolveAssetPath(const fs::path& assetsRoot, std::string_view relative) {
-  if (relative.empty()) return Error{"empty path"};
+  if (relative.empty()) return Error{"path is empty"};
   fs::path given{std::string(relative)};
   if (given.is_absolute() || given.has_root_name() || given.has_root_directory() ||
       relative.front() == '\\' || relative.find(':') != std::string_view::npos) {

@@ -49,6 +49,7 @@ Result<void> CheckAllAssets(const fs::path& assetsDir, std::vector<std::string>&
     std::string relative = AssetRelativeName(assetsDir, file);
     if (auto r = library->LoadTemplate(relative); !r) errors.push_back(r.Message());
   }
+  for (std::string& loop : library->SelfCopyingTemplates()) errors.push_back(std::move(loop));
 
   const std::size_t failed = errors.size() - before;
   if (failed == 0) return Success();

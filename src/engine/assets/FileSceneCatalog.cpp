@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/core/JsonParse.h"
 
 namespace ct {
 
@@ -20,7 +21,7 @@ Result<std::unique_ptr<FileSceneCatalog>> FileSceneCatalog::Open(fs::path assets
   }
   Result<std::string> text = ReadTextFile(file, list);
   if (!text) return text.GetError();
-  Result<Json> parsed = ParseJsonText(text.Value(), list);
+  Result<Json> parsed = ParseJson(text.Value(), list);
   if (!parsed) return parsed.GetError();
   const Json& doc = parsed.Value();
   auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();

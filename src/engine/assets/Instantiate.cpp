@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cassert>
+#include <vector>
 
 #include "engine/assets/FileSceneCatalog.h"
 #include "engine/assets/ObjectCopy.h"
@@ -12,9 +13,28 @@ namespace ct {
 
 namespace {
 
+// The objects a copy of `original` makes: it and everything below it that is not destroyed.
+std::size_t TreeSize(const SceneObject& original) {
+  std::size_t count = 0;
+  std::vector<const SceneObject*> stack{&original};
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    ++count;
+    for (const auto& child : o->Children()) {
+      if (!child->IsDestroyed()) stack.push_back(child.get());
+    }
+  }
+  return count;
+}
+
 SceneObject* CopyAt(const SceneObject& original, Scene& scene, Vec3 position, Quat rotation,
                     SceneObject* parent) {
   assert((!parent || &parent->GetScene() == &scene) && "Instantiate: parent is in another scene");
+  // Only copies into a running scene count: building one is not a frame.
+  if (scene.IsLive() && !scene.TakeCopyAllowance(TreeSize(original), original.Path())) {
+    return nullptr;
+  }
   Result<SceneObject*> copied = CopyObjectTree(original, scene, parent);
   if (!copied) {
     Log::Error(fmt::format("Cannot copy {}: {}", original.Path(), copied.Message()));

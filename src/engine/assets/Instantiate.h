@@ -13,6 +13,8 @@ namespace ct {
 /// the world `position` and `rotation`. References inside the template point at the copy's
 /// own objects. In a live scene the copy's creation callbacks run before this returns (if it is
 /// active). The object is owned by the scene; the pointer is valid for the current call.
+/// Copies into a live scene add at most Scene::kMostCopiedObjectsPerFrame objects a frame; past
+/// that this returns null (with one error line in the frame).
 SceneObject* Instantiate(Scene& scene, const Template& prototype, Vec3 position, Quat rotation,
                          SceneObject* parent = nullptr);
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/FileRead.h"
-#include "engine/core/TextPlace.h"
+#include "engine/core/JsonParse.h"
 
 namespace ct {
-
-using Json = nlohmann::json;
 
 namespace {
 
@@ -22,8 +19,7 @@ constexpr std::array<std::string_view, 4> kKindFields = {"button", "tap", "axis"
 // No screen the game runs on reports more fingers than this.
 constexpr int kMaxTouches = 10;
 
-std::string Dump(const Json& value) { return value.dump(); }
-
+std::string Dump(const Json& value) { return JsonExcerpt(value); }
 
 std::string ButtonChoices() {
   return std::string(InputButtonName(InputButton::Jump)) + ", " +
@@ -43,7 +39,7 @@ std::string ReadEvent(const Json& json, double previousTime, ScriptEvent& event)
   if (!json.is_object()) return "must be an object, found " + Dump(json);
   for (const auto& [field, value] : json.items()) {
     if (std::find(kEventFields.begin(), kEventFields.end(), field) == kEventFields.end()) {
-      return "unknown field " + Json(field).dump();
+      return "unknown field " + Dump(Json(field));
     }
   }
 
@@ -118,15 +114,12 @@ std::string ReadEvent(const Json& json, double previousTime, ScriptEvent& event)
 
 Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string_view fileName) {
   const std::string prefix = std::string(fileName) + ": ";
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return Error{prefix + "not valid JSON at " + TextPlace(text, e.byte)};
-  }
+  Result<Json> parsed = ParseJson(text, fileName);
+  if (!parsed) return parsed.GetError();
+  const Json& root = parsed.Value();
   if (!root.is_object()) return Error{prefix + "the top level must be an object"};
   for (const auto& [field, value] : root.items()) {
-    if (field != "events") return Error{prefix + "unknown field " + Json(field).dump()};
+    if (field != "events") return Error{prefix + "unknown field " + Dump(Json(field))};
   }
   const auto list = root.find("events");
   if (list == root.end()) return Error{prefix + "\"events\" is missing"};

@@ -14,7 +14,7 @@ class BoxCollider final : public Collider {
     t.Name("BoxCollider");
     DescribeCommon(t);
     t.Field("center", &BoxCollider::center);
-    t.Field("size", &BoxCollider::size);
+    t.Field("size", &BoxCollider::size, kColliderSizeRange);
   }
 
   /// Local position of the box's centre.

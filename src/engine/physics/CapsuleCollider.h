@@ -18,8 +18,8 @@ class CapsuleCollider final : public Collider {
     t.Name("CapsuleCollider");
     DescribeCommon(t);
     t.Field("center", &CapsuleCollider::center);
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
+    t.Field("radius", &CapsuleCollider::radius, kColliderSizeRange);
+    t.Field("height", &CapsuleCollider::height, kColliderSizeRange);
     t.Field("axis", &CapsuleCollider::axis);
   }
 

@@ -20,6 +20,9 @@ class RigidBody;
 class SceneObject;
 class Transform;
 
+/// The sizes (metres, before scale) a collider's shape fields may take: none, up to 10 km.
+inline constexpr FieldRange kColliderSizeRange{0, 1e4};
+
 /// One point where two colliders touch, as seen by the collider that receives the report.
 struct ContactPoint {
   /// World position, between the two surfaces.

@@ -7,9 +7,10 @@ namespace ct {
 
 void RigidBody::Describe(ComponentTypeBuilder<RigidBody>& t) {
   t.Name("RigidBody");
-  t.Field("mass", &RigidBody::mass);
-  t.Field("drag", &RigidBody::drag);
-  t.Field("angularDrag", &RigidBody::angularDrag);
+  // Up to a thousand tonnes: heavier than anything a level holds, light enough for the solver.
+  t.Field("mass", &RigidBody::mass, FieldRange{0, 1e6});
+  t.Field("drag", &RigidBody::drag, FieldRange{0, 1e6});
+  t.Field("angularDrag", &RigidBody::angularDrag, FieldRange{0, 1e6});
   t.Field("useGravity", &RigidBody::useGravity);
   t.Field("isKinematic", &RigidBody::isKinematic);
   t.Field("interpolation", &RigidBody::interpolation);

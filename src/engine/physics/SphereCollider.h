@@ -14,7 +14,7 @@ class SphereCollider final : public Collider {
     t.Name("SphereCollider");
     DescribeCommon(t);
     t.Field("center", &SphereCollider::center);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::radius, kColliderSizeRange);
   }
 
   /// Local position of the sphere's centre.

@@ -1,6 +1,7 @@
 #include "engine/platform/PreferencesStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,21 +9,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextPlace.h"
 
 namespace ct {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
 namespace {
 
 constexpr int kFormatVersion = 1;
+// As many links in a row as the system itself follows before it gives up.
+constexpr int kMostLinkHops = 40;
 
 std::string Quoted(const fs::path& path) {
   // Built with append: GCC 12 warns falsely (-Wrestrict) on "'" + string at -O2.
@@ -38,23 +39,20 @@ std::string GetEnv(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-std::string Found(const Json& value) { return ", found " + value.dump(); }
+std::string Found(const Json& value) { return ", found " + JsonExcerpt(value); }
 
 // The same map the store keeps its values in.
 using StoreValues = std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>;
 
 // Checks the shape of a loaded file and fills `values`; returns what is wrong, empty if nothing.
-std::string ReadStore(const std::string& text, StoreValues& values) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return "not valid JSON at " + TextPlace(text, e.byte);
-  }
+std::string ReadStore(std::string_view text, StoreValues& values) {
+  Result<Json> parsed = ParseJson(text, {});
+  if (!parsed) return parsed.Message();
+  const Json& root = parsed.Value();
   if (!root.is_object()) return "the top level is not an object";
   for (const auto& [field, value] : root.items()) {
     if (field != "version" && field != "ints" && field != "strings") {
-      return "unknown field " + Json(field).dump();
+      return "unknown field " + JsonExcerpt(Json(field));
     }
   }
   const auto version = root.find("version");
@@ -72,7 +70,9 @@ std::string ReadStore(const std::string& text, StoreValues& values) {
           (value.is_number_integer() && !value.is_number_unsigned() &&
            value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-      if (!fits) return "\"ints\"." + Json(key).dump() + " must be a 32-bit integer" + Found(value);
+      if (!fits) {
+        return "\"ints\"." + JsonExcerpt(Json(key)) + " must be a 32-bit integer" + Found(value);
+      }
       values[key] = std::int32_t(value.get<std::int64_t>());
     }
   }
@@ -80,9 +80,9 @@ std::string ReadStore(const std::string& text, StoreValues& values) {
     if (!strings->is_object()) return "\"strings\" must be an object" + Found(*strings);
     for (const auto& [key, value] : strings->items()) {
       if (!value.is_string())
-        return "\"strings\"." + Json(key).dump() + " must be a string" + Found(value);
+        return "\"strings\"." + JsonExcerpt(Json(key)) + " must be a string" + Found(value);
       if (values.contains(key))
-        return "key " + Json(key).dump() + " is in both \"ints\" and \"strings\"";
+        return "key " + JsonExcerpt(Json(key)) + " is in both \"ints\" and \"strings\"";
       values[key] = value.get<std::string>();
     }
   }
@@ -140,21 +140,19 @@ PreferencesStore PreferencesStore::Open(fs::path file) {
     return store;
   }
 
-  Result<std::string> read = ReadWholeFile(path);
-  if (!read) {
-    const std::string& reason = read.Message();
+  Result<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    const std::string& reason = bytes.Message();
     Log::Error("Preferences file " + Quoted(path) + " cannot be read (" + reason +
                "); starting with empty preferences and leaving it as it is");
     store.flushRefusal_ = "it could not be read when the game started (" + reason + ")";
     return store;
   }
-  const std::string& text = read.Value();
+  const std::string& text = bytes.Value();
 
-  const std::string damage = ReadStore(text, store.values_);
-  if (damage.empty()) return store;
-
-  // Whatever was read before the fault is not trusted: the store starts empty.
-  store.values_.clear();
+  Result<void> read = store.ReadText(text);
+  if (read) return store;
+  const std::string& damage = read.Message();
   Result<fs::path> aside = SetAside(path);
   if (!aside.Ok()) {
     Log::Error("Preferences file " + Quoted(path) + " is damaged (" + damage +
@@ -166,6 +164,13 @@ PreferencesStore PreferencesStore::Open(fs::path file) {
   Log::Error("Preferences file " + Quoted(path) + " is damaged (" + damage + "); moved it to " +
              Quoted(*aside) + " and starting with empty preferences");
   return store;
+}
+
+Result<void> PreferencesStore::ReadText(std::string_view text) {
+  StoreValues values;
+  if (std::string damage = ReadStore(text, values); !damage.empty()) return Error{damage};
+  values_ = std::move(values);
+  return Success();
 }
 
 std::int32_t PreferencesStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -229,25 +234,50 @@ Result<void> PreferencesStore::Flush() const {
     return Error{failure + "a key or string value is not valid UTF-8"};
   }
 
-  const fs::path directory = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+  // A link stays a link: the file it leads to (even one not there yet) is the one replaced.
   std::error_code ec;
+  fs::path target = file_;
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    if (hops == kMostLinkHops) {
+      return Error{failure + "it is a link that leads to " + std::to_string(kMostLinkHops) +
+                   " more links (a loop?)"};
+    }
+    const fs::path leadsTo = fs::read_symlink(target, ec);
+    if (ec) return Error{failure + "cannot follow the link (" + ec.message() + ")"};
+    target = leadsTo.is_absolute() ? leadsTo : target.parent_path() / leadsTo;
+  }
+  const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   fs::create_directories(directory, ec);
   if (ec)
     return Error{failure + "cannot create directory " + Quoted(directory) + " (" + ec.message() +
                  ")"};
 
-  fs::path temp = file_;
+  // The new file gets the permissions of the old one; a new store those of any new file.
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+
+  fs::path temp = target;
   temp += ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f)
+  // When replacing, created private and writable, and given the old file's mode once written.
+  const int fd =
+      ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, replacing ? 0600 : 0666);
+  if (fd < 0)
     return Error{failure + "cannot create " + Quoted(temp) + " (" + SystemReason(errno) + ")"};
   // Each step must succeed before the next: a rename after a short write would lose the store.
   int error = 0;
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0 ||
-      ::fsync(::fileno(f)) != 0) {
-    error = errno;
+  for (std::size_t done = 0; done < text.size() && error == 0;) {
+    const ssize_t n = calls_.write(fd, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += std::size_t(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      error = n < 0 ? errno : EIO;
+    }
   }
-  if (std::fclose(f) != 0 && error == 0) error = errno;
+  if (error == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+  if (error == 0 && calls_.fsync(fd) != 0) error = errno;
+  if (calls_.close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     std::remove(temp.c_str());
     return Error{failure + "cannot write " + Quoted(temp) + " (" + SystemReason(error) + ")"};
@@ -256,7 +286,7 @@ Result<void> PreferencesStore::Flush() const {
     return Error{failure + "the flush was stopped after writing " + Quoted(temp)};
   }
 
-  if (std::rename(temp.c_str(), file_.c_str()) != 0) {
+  if (calls_.rename(temp.c_str(), target.c_str()) != 0) {
     error = errno;
     std::remove(temp.c_str());
     return Error{failure + "cannot replace it (" + SystemReason(error) + ")"};

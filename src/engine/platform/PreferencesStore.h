@@ -3,6 +3,9 @@
 // Writes stay in memory until Flush(), which replaces the whole file atomically, so a crash or
 // a full disk leaves either the old file or the new one, never a mix.
 
+#include <unistd.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +31,19 @@ enum class FlushStep {
   TempFileWritten = 0,
   /// The temporary file has been renamed over the target; the directory is not synced yet.
   Renamed = 1,
+};
+
+/// The system calls a flush makes, for tests to replace one with a failing one the way a full,
+/// broken or read-only disk would fail (set errno and return -1).
+struct FlushCalls {
+  /// As ::write.
+  ssize_t (*write)(int fd, const void* data, std::size_t size) = ::write;
+  /// As ::fsync.
+  int (*fsync)(int fd) = ::fsync;
+  /// As ::close.
+  int (*close)(int fd) = ::close;
+  /// As ::rename.
+  int (*rename)(const char* from, const char* to) = ::rename;
 };
 
 /// Integers and strings by key, loaded from one file and written back only by Flush().
@@ -69,8 +85,13 @@ class PreferencesStore {
   /// Stores a string under `key`, replacing whatever the key held. In memory until Flush().
   void SetString(std::string_view key, std::string_view value);
 
+  /// Replaces every value with the ones in `text`, the contents of a preferences file. When
+  /// the text is damaged, returns what is wrong ("\"version\" is missing") and changes nothing.
+  Result<void> ReadText(std::string_view text);
+
   /// What `key` holds, of either kind; nothing when it is missing.
   std::optional<Value> Find(std::string_view key) const;
+
   /// Whether `key` holds a value of either kind.
   bool HasKey(std::string_view key) const;
   /// Removes `key` and its value, if any. In memory until Flush().
@@ -79,13 +100,17 @@ class PreferencesStore {
   void DeleteAll();
 
   /// Writes the whole store to File(): a temporary file next to it, synced, renamed over it,
-  /// then the directory synced. Creates missing parent directories. On failure returns an error
-  /// naming the file and the system's reason; the old file stays whole and the values stay in
-  /// memory, so a later Flush() can try again.
+  /// then the directory synced. Creates missing parent directories. The new file keeps the
+  /// permissions of the one it replaces (a read-only file stays read-only). When File() is a
+  /// symbolic link, the file it leads to is replaced and the link stays. On failure returns an
+  /// error naming the file and the system's reason; the old file stays whole and the values
+  /// stay in memory, so a later Flush() can try again.
   Result<void> Flush() const;
 
   /// Installs a hook called at each FlushStep (tests use it to act out a crash); empty removes it.
   void SetFlushStepHook(FlushStepHook hook) { flushStepHook_ = std::move(hook); }
+  /// Replaces the system calls Flush() makes (tests use it to act out a failing disk).
+  void SetFlushCalls(FlushCalls calls) { calls_ = calls; }
 
  private:
   explicit PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -95,6 +120,7 @@ class PreferencesStore {
   // Set when the file on disk could not be read or set aside: flushing would destroy it.
   std::string flushRefusal_;
   FlushStepHook flushStepHook_;
+  FlushCalls calls_;
 };
 
 }  // namespace ct

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonParse.h"
 
 namespace ct {
 
@@ -125,11 +126,16 @@ Result<Document> Open(const std::filesystem::path& file) {
       if (type == 0x004E4942) binaryChunk.assign(body, body + length);
       at += 8 + length;
     }
-    doc.json = Json::parse(text, nullptr, false);
+    Result<Json> parsed = ParseJson(text, {});
+    if (!parsed) return doc.Fail(parsed.Message());
+    doc.json = std::move(parsed.Value());
   } else {
-    doc.json = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    Result<Json> parsed = ParseJson(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), {});
+    if (!parsed) return doc.Fail(parsed.Message());
+    doc.json = std::move(parsed.Value());
   }
-  if (doc.json.is_discarded() || !doc.json.is_object()) return doc.Fail("not a glTF file (its JSON does not read)");
+  if (!doc.json.is_object()) return doc.Fail("not a glTF file (its JSON is not an object)");
   for (const Json& b : doc.json.value("buffers", Json::array())) {
     if (!b.contains("uri")) {
       doc.buffers.push_back(binaryChunk);

@@ -22,6 +22,7 @@
 #include "engine/core/Result.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldRange.h"
 
 namespace ct {
 
@@ -96,6 +97,23 @@ class ComponentTypeBuilder {
         std::move(name), FieldCodec<M>::kTypeName,
         [member](Component& c, const Json& j, const FieldReadContext& ctx) {
           return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+        },
+        [member](const Component& c, const FieldWriteContext& ctx) {
+          return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);
+        }});
+  }
+  /// A number field (float, int, Vec2, Vec3) whose values must lie in `range`: a value
+  /// outside is an error naming the value and the range, and leaves the field as it was.
+  template <class M>
+  void Field(std::string name, M T::*member, FieldRange range) {
+    type_.fields_.push_back(FieldInfo{
+        std::move(name), FieldCodec<M>::kTypeName,
+        [member, range](Component& c, const Json& j, const FieldReadContext& ctx) {
+          M value{};
+          if (auto r = FieldCodec<M>::Read(j, value, ctx); !r) return r;
+          if (auto r = range.Check(value); !r) return r;
+          static_cast<T&>(c).*member = value;
+          return Success();
         },
         [member](const Component& c, const FieldWriteContext& ctx) {
           return FieldCodec<M>::Write(static_cast<const T&>(c).*member, ctx);

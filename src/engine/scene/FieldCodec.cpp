@@ -20,6 +20,11 @@ std::string_view JsonKindName(const Json& j) {
 }
 
 namespace {
+// Whether a number read from a file converts to a finite float.
+bool FitsFloat(double v) {
+  return std::isfinite(v) && std::abs(v) <= double(std::numeric_limits<float>::max());
+}
+
 Result<void> ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
     if (minCount == maxCount) {
@@ -33,8 +38,9 @@ Result<void> ReadFloats(const Json& j, float* out, std::size_t minCount, std::si
     if (!j[i].is_number()) {
       return Error{fmt::format("entry {}: expected a number, got {}", i, JsonKindName(j[i]))};
     }
-    tmp[i] = j[i].get<float>();
-    if (!std::isfinite(tmp[i])) return Error{fmt::format("entry {}: not a finite number", i)};
+    const double v = j[i].get<double>();
+    if (!FitsFloat(v)) return Error{fmt::format("entry {}: {} is too large for a float", i, v)};
+    tmp[i] = float(v);
   }
   for (std::size_t i = 0; i < j.size(); ++i) out[i] = tmp[i];
   return Success();
@@ -64,9 +70,9 @@ Result<void> FieldCodec<int>::Read(const Json& j, int& out, const FieldReadConte
 
 Result<void> FieldCodec<float>::Read(const Json& j, float& out, const FieldReadContext&) {
   if (!j.is_number()) return Error{fmt::format("expected a number, got {}", JsonKindName(j))};
-  float v = j.get<float>();
-  if (!std::isfinite(v)) return Error{"not a finite number"};
-  out = v;
+  const double v = j.get<double>();
+  if (!FitsFloat(v)) return Error{fmt::format("{} is too large for a float", v)};
+  out = float(v);
   return Success();
 }
 

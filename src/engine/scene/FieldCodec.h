@@ -5,19 +5,18 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 
 namespace ct {
 
 class SceneObject;
-using Json = nlohmann::json;
 
 /// What codecs need from the file being read: the objects that references name.
 class FieldReadContext {

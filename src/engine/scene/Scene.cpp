@@ -1,7 +1,11 @@
 #include "engine/scene/Scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
+
+#include "engine/core/Log.h"
 
 #include "engine/scene/Engine.h"
 
@@ -189,6 +193,26 @@ void Scene::RemoveDestroyed() {
     if (!o->IsDestroyed()) freeMarked(o->children_);
   }
   freeMarked(roots_);
+}
+
+bool Scene::TakeCopyAllowance(std::size_t objects, std::string_view what) {
+  const int64_t frame = engine_.GetTime().FrameCount();
+  if (frame != copyFrame_) {
+    copyFrame_ = frame;
+    copiedThisFrame_ = 0;
+    copyRefusedThisFrame_ = false;
+  }
+  if (!copyRefusedThisFrame_ && objects <= kMostCopiedObjectsPerFrame - copiedThisFrame_) {
+    copiedThisFrame_ += objects;
+    return true;
+  }
+  if (!copyRefusedThisFrame_) {
+    copyRefusedThisFrame_ = true;
+    Log::Error(fmt::format("Not copying {} ({} objects) or anything else this frame: copies "
+                           "already made {} of the {} objects a frame may add to scene \"{}\"",
+                           what, objects, copiedThisFrame_, kMostCopiedObjectsPerFrame, name_));
+  }
+  return false;
 }
 
 }  // namespace ct

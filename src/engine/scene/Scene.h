@@ -2,6 +2,8 @@
 // A scene: the tree of scene objects, the lists the frame dispatches from, look-ups by name
 // and tag, and deferred destruction.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +61,14 @@ class Scene {
   /// Marks one component for removal, like Destroy of an object.
   void Destroy(Component& component, float delaySeconds = 0);
 
+  /// The most objects that copies made while the scene runs (Instantiate) may add to it in
+  /// one frame. A template that makes copies of itself would otherwise double every frame.
+  static constexpr std::size_t kMostCopiedObjectsPerFrame = 1000;
+  /// Counts `objects` new objects of a copy (`what` names it) against this frame's
+  /// kMostCopiedObjectsPerFrame: true when they fit. When they do not, the copy must not be
+  /// made; the first refusal of a frame writes one error line, later ones in it write none.
+  bool TakeCopyAllowance(std::size_t objects, std::string_view what);
+
  private:
   friend class Engine;
   friend class SceneObject;
@@ -94,6 +104,11 @@ class Scene {
     double dueTime;
   };
   std::vector<DelayedDestroy> delayed_;
+
+  // Objects copied in during the frame `copyFrame_`, and whether a copy was refused in it.
+  int64_t copyFrame_ = -1;
+  std::size_t copiedThisFrame_ = 0;
+  bool copyRefusedThisFrame_ = false;
 };
 
 template <class Fn>

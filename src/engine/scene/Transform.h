@@ -7,10 +7,15 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/scene/FieldRange.h"
 
 namespace ct {
 
 class SceneObject;
+
+/// The sizes a scale entry may take in scene data, either sign (a negative one mirrors): a
+/// zero scale would flatten the object and its colliders to nothing.
+inline constexpr FieldRange kScaleRange{1e-4, 1e4, true};
 
 /// Axes a move or turn is given in.
 enum class Space { World = 0, Self = 1 };

@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include "engine/core/JsonParse.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 
@@ -96,11 +97,11 @@ void FieldWidget(Component& c, const FieldInfo& field, const std::string& key, D
     std::string& text = state.editText[key];
     if (text.empty()) text = value.dump();
     if (ImGui::InputText(label, &text, ImGuiInputTextFlags_EnterReturnsTrue)) {
-      Json parsed = Json::parse(text, nullptr, false);
-      if (parsed.is_discarded()) {
-        state.lastError = fmt::format("{}.{}: not valid JSON", c.Type().Name(), field.name);
+      Result<Json> parsed = ParseJson(text, fmt::format("{}.{}", c.Type().Name(), field.name));
+      if (!parsed) {
+        state.lastError = parsed.Message();
       } else {
-        Apply(c, field, parsed, reader, state);
+        Apply(c, field, parsed.Value(), reader, state);
       }
       text.clear();
     } else if (!ImGui::IsItemActive()) {

@@ -53,6 +53,7 @@ void UiPanel::Describe(ComponentTypeBuilder<UiPanel>& t) {
   t.Field("color", &UiPanel::color);
   t.Field("texture", &UiPanel::texture);
   t.Field("raycastTarget", &UiPanel::raycastTarget);
+  t.Field("modal", &UiPanel::modal);
 }
 
 void UiText::Describe(ComponentTypeBuilder<UiText>& t) {

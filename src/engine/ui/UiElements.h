@@ -24,6 +24,10 @@ class UiPanel final : public Component {
   TextureRef texture;
   /// Whether it catches clicks (so buttons under it are not clicked).
   bool raycastTarget = true;
+  /// A dialog: while it is shown (the topmost one, when several are), the keyboard (arrows and
+  /// Tab move, Enter presses) and the gamepad (d-pad moves, South presses) move a focus among
+  /// the buttons inside it, and those keys and buttons do not reach the game.
+  bool modal = false;
 };
 
 /// A text label.

@@ -40,6 +40,8 @@ class UiFocus {
   bool HandleEvent(const DeviceEvent& event);
   /// A pointer was used: the focus ring hides until the next navigation event.
   void HidePointerless() { shown_ = false; }
+  /// Shows the focus ring (on the first button when none had the focus), as a dialog does.
+  void Show() { shown_ = !candidates_.empty(); }
 
   /// Moves the focus; the first move only shows it (on the first button when none has it).
   void Move(FocusMove move);

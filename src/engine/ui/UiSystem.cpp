@@ -205,6 +205,11 @@ UiButton* UiSystem::ButtonAt(Vec2 point) const {
   return nullptr;
 }
 
+UiButton* UiSystem::FocusedButton() const {
+  const FocusCandidate* f = focus_.Shown();
+  return f ? f->button.Get() : nullptr;
+}
+
 void UiSystem::OnFrameBegin() {
   if (UiButton* b = focus_.TakePress(); b && b->interactable) b->Click();
   std::vector<PointerEvent> queue = std::move(pointerQueue_);
@@ -307,18 +312,30 @@ void UiSystem::LayoutCanvases() {
     for (const auto& child : o.Children()) findCanvases(*child);
   };
   for (const auto& root : engine_.CurrentScene().Roots()) findCanvases(*root);
+  // A shown dialog (the topmost modal panel) keeps the focus among its own buttons, on any
+  // canvas, and shows it at once.
+  SceneObject* dialog = nullptr;
+  for (const Hit& h : hits_) {
+    SceneObject* o = h.object.Get();
+    const UiPanel* panel = o ? o->GetComponent<UiPanel>() : nullptr;
+    if (panel && panel->enabled && panel->modal) dialog = o;
+  }
+  if (dialog) navigable = {{0, hits_.size()}};
   // A button can take the focus when a press at its centre would reach it: nothing covers it.
   std::vector<FocusCandidate> candidates;
   for (auto [first, end] : navigable) {
     for (std::size_t i = first; i < end; ++i) {
       SceneObject* o = hits_[i].object.Get();
       UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
-      if (b && b->interactable && ButtonAt(hits_[i].rect.Centre()) == b) {
+      bool inside = !dialog;
+      for (SceneObject* up = o; up && !inside; up = up->Parent()) inside = up == dialog;
+      if (inside && b && b->enabled && b->interactable && ButtonAt(hits_[i].rect.Centre()) == b) {
         candidates.push_back({Handle<UiButton>(b), hits_[i].rect});
       }
     }
   }
   focus_.SetCandidates(std::move(candidates));
+  if (dialog) focus_.Show();
 }
 
 void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, float scale) {

@@ -80,6 +80,10 @@ class UiSystem final : public EngineSystem {
   /// (pixels), as laid out at the last frame.
   bool Covers(Vec2 point) const;
 
+  /// The button that the keyboard and gamepad focus is on while it shows (always inside a
+  /// shown dialog, a modal UiPanel), as laid out at the last frame; null otherwise.
+  UiButton* FocusedButton() const;
+
   /// What the touch controls look like this frame; drawn over the game's UI.
   void SetTouchControls(const TouchControlsView& view) { touch_ = view; }
 

@@ -127,7 +127,7 @@ TEST(AssetPaths, PathsMustStayInsideTheAssetsFolder) {
       {"templates/link/x.json", "path \"templates/link/x.json\" leaves assets/"},
       {"/etc/hosts", "path \"/etc/hosts\" must be relative to assets/"},
       {"C:/game/x.json", "path \"C:/game/x.json\" must be relative to assets/"},
-      {"", "empty path"},
+      {"", "path is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -163,6 +163,47 @@ TEST(CheckAllAssets, ReportsTheFirstErrorOfEveryBrokenFile) {
                         "syntax error while parsing object key - unexpected end of input; "
                         "expected string literal",
                     }));
+}
+
+TEST(CheckAllAssets, RefusesTemplatesThatCanCopyThemselvesWithoutEnd) {
+  RegisterAssetTestComponents();
+  auto spawns = [](const std::string& name, const std::string& spawn) {
+    return R"({"name": ")" + name + R"(", "components": [{"AssetProbe": {"spawn": ")" + spawn +
+           R"("}}]})";
+  };
+  AssetFolder folder({
+      {"scenes/build.json", R"({"scenes": ["Field"]})"},
+      {"scenes/Field.json", R"({"objects": [{"template": "templates/Crate.json"}]})"},
+      // Fine: a crate that drops debris, debris that drops nothing.
+      {"templates/Crate.json", spawns("Crate", "templates/Debris.json")},
+      {"templates/Debris.json", R"({"name": "Debris"})"},
+      // Itself, directly.
+      {"templates/Splitter.json", spawns("Splitter", "templates/Splitter.json")},
+      // Each other.
+      {"templates/Ping.json", spawns("Ping", "templates/Pong.json")},
+      {"templates/Pong.json", spawns("Pong", "templates/Ping.json")},
+      // Through a template it contains.
+      {"templates/Nest.json", R"({"name": "Nest", "children": [{"template": "templates/Egg.json"}]})"},
+      {"templates/Egg.json", spawns("Egg", "templates/Nest.json")},
+  });
+  std::vector<std::string> errors;
+  Result<void> r = CheckAllAssets(folder.Assets(), errors);
+  ASSERT_FALSE(r.Ok());
+  const std::string rule =
+      ": a field that copies a template must not lead back to the template it is in";
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{
+                // Loaded first, the egg finds the nest it names holding an egg being loaded.
+                "templates/Egg.json: Egg: AssetProbe.spawn: templates/Nest.json: Nest: children "
+                "entry 0: template \"templates/Egg.json\" contains itself (templates/Egg.json -> "
+                "templates/Nest.json -> templates/Egg.json)",
+                "templates/Egg.json: the template can make copies of itself without end "
+                "(templates/Egg.json -> templates/Nest.json -> templates/Egg.json)" + rule,
+                "templates/Ping.json: the template can make copies of itself without end "
+                "(templates/Ping.json -> templates/Pong.json -> templates/Ping.json)" + rule,
+                "templates/Splitter.json: the template can make copies of itself without end "
+                "(templates/Splitter.json -> templates/Splitter.json)" + rule,
+            }));
 }
 
 TEST(CheckAllAssets, PassesSoundFiles) {

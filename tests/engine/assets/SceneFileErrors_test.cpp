@@ -10,6 +10,8 @@
 namespace ct::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 const AssetFiles kBase = {
     {"scenes/build.json", R"({"scenes": ["Level"]})"},
     {"templates/Gem.json", R"({"name": "Gem", "tag": "Coin",
@@ -46,6 +48,20 @@ TEST(SceneFileErrors, EachBrokenFileSaysWhereAndWhy) {
       {"malformed JSON", {{"scenes/Level.json", "{\"objects\": [\n  {\"name\": \"A\",}\n]}"}},
        "scenes/Level.json: malformed JSON at line 2, column 16: syntax error while parsing "
        "object key - unexpected '}'; expected string literal"},
+      {"a key twice", {{"scenes/Level.json", "{\"objects\": [\n  {\"name\": \"A\", \"name\": \"B\"}]}"}},
+       "scenes/Level.json: malformed JSON at line 2, column 22: duplicate key \"name\""},
+      {"a number too large for a double",
+       {{"scenes/Level.json", Level(R"({"name": "A", "position": [0, 1e400, 0]})")}},
+       "scenes/Level.json: malformed JSON at line 1, column 48: number 1e400 is out of range"},
+      {"children nested too deep",
+       {{"scenes/Level.json", Level(std::string(2000, '[') + std::string(2000, ']'))}},
+       "scenes/Level.json: malformed JSON at line 1, column 268: arrays and objects nest deeper "
+       "than 256 levels"},
+      {"a key twice in a template",
+       {{"templates/Twice.json", R"({"name": "Twice", "tag": "A", "tag": "B"})"},
+        {"scenes/Level.json", Level(R"({"name": "T", "template": "templates/Twice.json"})")}},
+       "templates/Twice.json: malformed JSON at line 1, column 35: duplicate key \"tag\" (used by "
+       "scenes/Level.json: T)"},
       {"not an object", {{"scenes/Level.json", "[]"}},
        "scenes/Level.json: expected an object with \"objects\", got a list"},
       {"unknown top-level key", {{"scenes/Level.json", R"({"objects": [], "lights": 1})"}},
@@ -63,6 +79,16 @@ TEST(SceneFileErrors, EachBrokenFileSaysWhereAndWhy) {
        "scenes/Level.json: A: position: expected a list of 3 numbers, got a string"},
       {"layer out of range", {{"scenes/Level.json", Level(R"({"name": "A", "layer": 32})")}},
        "scenes/Level.json: A: layer: 32 is outside 0..31"},
+      {"zero scale", {{"scenes/Level.json", Level(R"({"name": "A", "scale": [1, 0, 1]})")}},
+       "scenes/Level.json: A: scale: entry 1: 0 is outside 0.0001 to 10000 (either sign)"},
+      {"absurd scale", {{"scenes/Level.json", Level(R"({"name": "A", "scale": [1e30, 1, 1]})")}},
+       "scenes/Level.json: A: scale: entry 0: 1e+30 is outside 0.0001 to 10000 (either sign)"},
+      {"huge scale", {{"scenes/Level.json", Level(R"({"name": "A", "scale": [2, 1, 3e5]})")}},
+       "scenes/Level.json: A: scale: entry 2: 300000 is outside 0.0001 to 10000 (either sign)"},
+      {"zero scale in an override",
+       {{"scenes/Level.json", Level(R"({"name": "G", "template": "templates/Gem.json",
+            "overrides": {"Shine": {"scale": [0, 0, 0]}}})")}},
+       "scenes/Level.json: G/Shine: scale: entry 0: 0 is outside 0.0001 to 10000 (either sign)"},
       {"duplicate ids",
        {{"scenes/Level.json", Level(R"({"name": "A", "id": "x"}, {"name": "B", "id": "x"})")}},
        "scenes/Level.json: B: id: \"x\" is already the id of A"},
@@ -79,6 +105,9 @@ TEST(SceneFileErrors, EachBrokenFileSaysWhereAndWhy) {
       {"unknown field",
        {{"scenes/Level.json", Level(R"({"name": "A", "components": [{"AssetProbe": {"sped": 2}}]})")}},
        "scenes/Level.json: A: AssetProbe: unknown field \"sped\""},
+      {"number too large for a float field",
+       {{"scenes/Level.json", Level(R"({"name": "A", "components": [{"AssetProbe": {"speed": 1e39}}]})")}},
+       "scenes/Level.json: A: AssetProbe.speed: 1e+39 is too large for a float"},
       {"field of the wrong type",
        {{"scenes/Level.json", Level(R"({"name": "A", "children": [{"name": "B",
             "components": [{"AssetProbe": {"speed": "fast"}}]}]})")}},
@@ -117,6 +146,9 @@ TEST(SceneFileErrors, EachBrokenFileSaysWhereAndWhy) {
       {"absolute template path",
        {{"scenes/Level.json", Level(R"({"name": "Thing", "template": "/etc/hosts"})")}},
        "scenes/Level.json: Thing: template path \"/etc/hosts\" must be relative to assets/"},
+      {"empty template path",
+       {{"scenes/Level.json", Level(R"({"name": "Thing", "template": ""})")}},
+       "scenes/Level.json: Thing: template: expected a template path, got an empty string"},
       {"missing template",
        {{"scenes/Level.json", Level(R"({"name": "Thing", "template": "templates/Nope.json"})")}},
        "scenes/Level.json: Thing: template \"templates/Nope.json\" not found"},
@@ -164,6 +196,8 @@ TEST(SceneFileErrors, EachBrokenFileSaysWhereAndWhy) {
        "scenes/build.json: scene \"Level\" is listed twice"},
       {"scene name leaving assets/", {{"scenes/build.json", R"({"scenes": ["../../outside"]})"}},
        "scenes/build.json: scene \"../../outside\": path \"scenes/../../outside.json\" leaves assets/"},
+      {"build list with a number too large", {{"scenes/build.json", R"({"scenes": [1e400]})"}},
+       "scenes/build.json: malformed JSON at line 1, column 17: number 1e400 is out of range"},
       {"build list of the wrong shape", {{"scenes/build.json", R"(["Level"])"}},
        "scenes/build.json: expected {\"scenes\": [names in build order]}"},
   };
@@ -173,6 +207,21 @@ TEST(SceneFileErrors, EachBrokenFileSaysWhereAndWhy) {
     ASSERT_FALSE(r.Ok());
     EXPECT_EQ(r.Message(), c.error);
   }
+}
+
+TEST(SceneFileErrors, ALinkedTemplateIsNamedByItsOwnFile) {
+  RegisterAssetTestComponents();
+  AssetFolder folder({{"scenes/build.json", R"({"scenes": ["Level"]})"},
+                      {"templates/real/Broken.json", R"({"name": "B", "colour": 1})"},
+                      {"scenes/Level.json", Level(R"({"name": "T", "template": "templates/Alias.json"})")}});
+  fs::create_symlink("real/Broken.json", folder.Assets() / "templates/Alias.json");
+  auto catalog = FileSceneCatalog::Open(folder.Assets());
+  ASSERT_TRUE(catalog.Ok()) << catalog.Message();
+  Engine engine;
+  auto scene = catalog.Value()->Build(engine, "Level");
+  ASSERT_FALSE(scene.Ok());
+  EXPECT_EQ(scene.Message(),
+            "templates/Alias.json: B: unknown key \"colour\" (used by scenes/Level.json: T)");
 }
 
 TEST(SceneFileErrors, ScenesOutsideTheListOrWithoutAFileAreRefused) {

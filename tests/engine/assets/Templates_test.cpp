@@ -188,6 +188,39 @@ TEST(Templates, TemplateFieldsAreCopiedThroughTheEnginesFiles) {
       LogLevel::Error, "template \"templates/Gem.json\": the engine has no scene files to load it from"));
 }
 
+TEST(Templates, CopiesIntoARunningSceneStopAtTheLimitOfAFrame) {
+  RegisterAssetTestComponents();
+  AssetFolder folder({
+      {"scenes/build.json", R"({"scenes": ["Field"]})"},
+      {"scenes/Field.json", R"({"objects": [{"name": "Ground"}]})"},
+      {"templates/Trio.json", R"({"name": "Trio", "children": [{"name": "A"}, {"name": "B"}]})"},
+  });
+  Engine engine;
+  auto catalog = FileSceneCatalog::Open(folder.Assets());
+  ASSERT_TRUE(catalog.Ok()) << catalog.Message();
+  engine.SetCatalog(std::move(catalog.Value()));
+  ASSERT_TRUE(engine.LoadSceneNow("Field").Ok());
+  Scene& s = engine.CurrentScene();
+  const TemplateRef trio{"templates/Trio.json"};
+  const std::size_t fit = Scene::kMostCopiedObjectsPerFrame / 3;
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    LogCapture log;
+    std::size_t made = 0;
+    for (std::size_t i = 0; i < fit + 50; ++i) {
+      if (Instantiate(s, trio, {0, 0, 0}, IdentityRotation())) ++made;
+    }
+    EXPECT_EQ(made, fit);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{fmt::format(
+                  "Not copying Trio (3 objects) or anything else this frame: copies already made "
+                  "{} of the {} objects a frame may add to scene \"Field\"",
+                  fit * 3, Scene::kMostCopiedObjectsPerFrame)});
+    // The next frame has its own allowance.
+    engine.Frame(1.0f / 60);
+  }
+}
+
 TEST(Templates, ATemplateMayNameItselfInAFieldToCopyItselfLater) {
   RegisterAssetTestComponents();
   AssetFolder folder({

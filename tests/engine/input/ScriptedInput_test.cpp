@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonParse.h"
+
 namespace ct {
 namespace {
 
@@ -21,7 +23,18 @@ TEST(ScriptedInputTest, BadScriptsAreRejectedWithTheirPlace) {
   };
   const std::vector<Case> cases = {
       {"not JSON", "{\"events\":[\n{\"time\":0.5,}]}",
-       "jump.json: not valid JSON at line 2, column 13"},
+       "jump.json: malformed JSON at line 2, column 13: syntax error while parsing object key - "
+       "unexpected '}'; expected string literal"},
+      {"time too large for a double", R"({"events":[{"time":1e400,"tap":"Jump"}]})",
+       "jump.json: malformed JSON at line 1, column 24: number 1e400 is out of range"},
+      {"a field twice", R"({"events":[{"time":1,"tap":"Jump","time":2}]})",
+       "jump.json: malformed JSON at line 1, column 40: duplicate key \"time\""},
+      {"nested far too deep", "{\"events\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "jump.json: malformed JSON at line 1, column " + std::to_string(10 + kJsonMaxDepth) +
+           ": arrays and objects nest deeper than " + std::to_string(kJsonMaxDepth) + " levels"},
+      {"a long wrong value", "{\"events\":[{\"time\":1,\"tap\":\"" + std::string(5000, 'J') + "\"}]}",
+       "jump.json: event 1: \"tap\" must be Jump, Grab or Escape, found \"" +
+           std::string(kJsonExcerptBytes - 1, 'J') + "..."},
       {"top level is a list", "[]", "jump.json: the top level must be an object"},
       {"events missing", "{}", "jump.json: \"events\" is missing"},
       {"unknown top-level field", R"({"events":[],"loop":true})",

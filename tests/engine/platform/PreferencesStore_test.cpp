@@ -1,18 +1,25 @@
 #include "engine/platform/PreferencesStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace ct {
@@ -274,10 +281,27 @@ TEST_F(PreferencesStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
   };
   const std::vector<Case> cases = {
       {"cut short", "{\"version\":1,\n\"ints\":{\"coins\":5",
-       "not valid JSON at line 2, column 18"},
-      {"empty file", "", "not valid JSON at line 1, column 1"},
+       "malformed JSON at line 2, column 18: syntax error while parsing object - unexpected end "
+       "of input; expected '}'"},
+      {"empty file", "",
+       "malformed JSON at line 1, column 1: syntax error while parsing value - unexpected end of "
+       "input; expected '[', '{', or a literal"},
       {"bytes that are not UTF-8", "{\"version\":1,\"strings\":{\"name\":\"\xff\"}}",
-       "not valid JSON at line 1, column 33"},
+       "malformed JSON at line 1, column 33: syntax error while parsing value - invalid string: "
+       "ill-formed UTF-8 byte; last read: '\"\xff'"},
+      {"number too large for a double", "{\"version\":1,\"ints\":{\"coins\":1e400}}",
+       "malformed JSON at line 1, column 34: number 1e400 is out of range"},
+      {"nested far too deep",
+       "{\"version\":1,\"strings\":{\"name\":" + std::string(100000, '[') +
+           std::string(100000, ']') + "}}",
+       "malformed JSON at line 1, column " + std::to_string(30 + kJsonMaxDepth) +
+           ": arrays and objects nest deeper than " + std::to_string(kJsonMaxDepth) + " levels"},
+      {"a key twice", "{\"version\":1,\"ints\":{\"coins\":5,\"coins\":6}}",
+       "malformed JSON at line 1, column 38: duplicate key \"coins\""},
+      {"a long wrong value", "{\"version\":1,\"strings\":{\"name\":[\"" + std::string(5000, 'x') +
+           "\"]}}",
+       "\"strings\".\"name\" must be a string, found [\"" + std::string(kJsonExcerptBytes - 2, 'x') +
+           "..."},
       {"top level is a list", "[1,2]", "the top level is not an object"},
       {"version missing", R"({"ints":{"coins":5}})", "\"version\" is missing"},
       {"version from elsewhere", R"({"version":"1","ints":{"coins":5}})",
@@ -457,6 +481,164 @@ TEST(PreferencesPathTest, ChoosesTheFirstLocationThatIsSet) {
     env.Set("HOME", c.home);
     EXPECT_EQ(PreferencesPath(c.explicitPath), fs::path(c.expected));
   }
+}
+
+// Stand-ins for system calls that fail the way a full, broken or read-only disk does.
+ssize_t WriteDiskFull(int, const void*, std::size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+ssize_t WriteHalfThenDiskFull(int fd, const void* data, std::size_t size) {
+  // The first call writes part of the text, as a disk filling up mid-write does.
+  if (::lseek(fd, 0, SEEK_CUR) == 0) return ::write(fd, data, size / 2);
+  errno = ENOSPC;
+  return -1;
+}
+int SyncFails(int) {
+  errno = EIO;
+  return -1;
+}
+int CloseFails(int fd) {
+  ::close(fd);
+  errno = EIO;
+  return -1;
+}
+int RenameOnReadOnlyDisk(const char*, const char*) {
+  errno = EROFS;
+  return -1;
+}
+
+TEST_F(PreferencesStoreTest, AFailingDiskIsReportedAndLeavesTheOldFileWhole) {
+  struct Case {
+    std::string name;
+    FlushCalls calls;
+    std::string message;  // after "Could not save preferences to '<file>': "
+  };
+  const std::vector<Case> cases = {
+      {"disk full", FlushCalls{.write = WriteDiskFull},
+       "cannot write '{file}.tmp' (No space left on device)"},
+      {"disk full half way", FlushCalls{.write = WriteHalfThenDiskFull},
+       "cannot write '{file}.tmp' (No space left on device)"},
+      {"sync fails", FlushCalls{.fsync = SyncFails}, "cannot write '{file}.tmp' (Input/output error)"},
+      {"close fails", FlushCalls{.close = CloseFails},
+       "cannot write '{file}.tmp' (Input/output error)"},
+      {"rename fails", FlushCalls{.rename = RenameOnReadOnlyDisk},
+       "cannot replace it (Read-only file system)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = Dir(c.name) / "prefs.json";
+    WriteFile(file, kSavedStore);
+
+    PreferencesStore store = PreferencesStore::Open(file);
+    store.SetInt("coins", 9);
+    store.SetFlushCalls(c.calls);
+    const Result<void> flushed = store.Flush();
+    ASSERT_FALSE(flushed.Ok());
+    std::string expected = c.message;
+    if (auto at = expected.find("{file}"); at != std::string::npos) {
+      expected.replace(at, 6, file.string());
+    }
+    EXPECT_EQ(flushed.Message(), "Could not save preferences to " + Q(file) + ": " + expected);
+    EXPECT_EQ(ReadFile(file), kSavedStore);
+    EXPECT_FALSE(fs::exists(WithSuffix(file, ".tmp")));
+
+    // The game goes on with its values, and saves them once the disk works again.
+    EXPECT_EQ(store.GetInt("coins"), 9);
+    store.SetFlushCalls({});
+    ASSERT_TRUE(store.Flush().Ok());
+    EXPECT_EQ(PreferencesStore::Open(file).GetInt("coins"), 9);
+  }
+}
+
+TEST_F(PreferencesStoreTest, KilledAtAnyPointOfAFlushLeavesTheOldOrTheNewFile) {
+  const fs::path file = Dir("killed") / "prefs.json";
+  // Each flush writes coins = n and a name as long as n, so that a mix of two is never whole.
+  PreferencesStore first = PreferencesStore::Open(file);
+  first.SetInt("coins", 0);
+  ASSERT_TRUE(first.Flush().Ok());
+  std::mt19937 random(21);
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PreferencesStore store = PreferencesStore::Open(file);
+      for (std::int32_t n = store.GetInt("coins") + 1;; ++n) {
+        store.SetInt("coins", n);
+        store.SetString("name", std::string(std::size_t(n % 5000), 'x'));
+        if (!store.Flush().Ok()) ::_exit(3);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the flushing child stopped by itself: " << status;
+
+    LogCapture log;
+    PreferencesStore after = PreferencesStore::Open(file);
+    EXPECT_TRUE(log.Lines().empty());
+    const std::int32_t n = after.GetInt("coins", -1);
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(after.GetString("name"), std::string(std::size_t(n % 5000), 'x'));
+  }
+}
+
+TEST_F(PreferencesStoreTest, ASaveKeepsTheFilesPermissions) {
+  for (const fs::perms mode : {fs::perms(0444), fs::perms(0600), fs::perms(0640)}) {
+    SCOPED_TRACE(std::to_string(int(mode)));
+    const fs::path file = Dir("mode" + std::to_string(int(mode))) / "prefs.json";
+    WriteFile(file, kSavedStore);
+    fs::permissions(file, mode);
+    PreferencesStore store = PreferencesStore::Open(file);
+    store.SetInt("coins", 6);
+    ASSERT_TRUE(store.Flush().Ok());
+    EXPECT_EQ(fs::status(file).permissions(), mode);
+    EXPECT_EQ(PreferencesStore::Open(file).GetInt("coins"), 6);
+  }
+}
+
+TEST_F(PreferencesStoreTest, ASaveThroughALinkReplacesTheFileItLeadsTo) {
+  struct Case {
+    std::string name;
+    std::string leadsTo;  // relative to the link's folder
+    bool targetExists;
+  };
+  const std::vector<Case> cases = {
+      {"relative link", "real/prefs.json", true},
+      {"link to a link", "second-link", true},
+      {"link to a file not made yet", "real/new.json", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = Dir(c.name);
+    fs::create_directories(dir / "real");
+    if (c.targetExists) WriteFile(dir / "real/prefs.json", kSavedStore);
+    fs::create_symlink("real/prefs.json", dir / "second-link");
+    fs::create_symlink(c.leadsTo, dir / "prefs.json");
+
+    PreferencesStore store = PreferencesStore::Open(dir / "prefs.json");
+    store.SetInt("coins", 8);
+    ASSERT_TRUE(store.Flush().Ok());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "prefs.json")));
+    EXPECT_EQ(fs::read_symlink(dir / "prefs.json"), c.leadsTo);
+    EXPECT_EQ(PreferencesStore::Open(dir / "prefs.json").GetInt("coins"), 8);
+    EXPECT_EQ(PreferencesStore::Open(dir / c.leadsTo).GetInt("coins"), 8);
+  }
+
+  // A loop of links is refused with the reason it could not be read; nothing is written.
+  const fs::path loop = Dir("loop");
+  fs::create_symlink("b.json", loop / "a.json");
+  fs::create_symlink("a.json", loop / "b.json");
+  PreferencesStore store = PreferencesStore::Open(loop / "a.json");
+  store.SetInt("coins", 1);
+  const Result<void> flushed = store.Flush();
+  ASSERT_FALSE(flushed.Ok());
+  EXPECT_EQ(flushed.Message(), "Could not save preferences to " + Q(loop / "a.json") +
+                                   ": it could not be read when the game started (Too many "
+                                   "levels of symbolic links), so it is left as it is");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(loop / "a.json")));
 }
 
 }  // namespace

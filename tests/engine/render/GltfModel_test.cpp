@@ -110,7 +110,7 @@ TEST_F(GltfTest, RefusesBrokenFiles) {
   std::ofstream(dir_ / "models/junk.gltf") << "not json";
   const Case cases[] = {
       {"missing", dir_ / "models/none.gltf", (dir_ / "models/none.gltf").string() + ": cannot open the file"},
-      {"not JSON", dir_ / "models/junk.gltf", (dir_ / "models/junk.gltf").string() + ": not a glTF file (its JSON does not read)"},
+      {"not JSON", dir_ / "models/junk.gltf", (dir_ / "models/junk.gltf").string() + ": malformed JSON at line 1, column 2: syntax error while parsing value - invalid literal; last read: 'no'"},
       {"no positions", Write("nopos.gltf", R"({"mesh": 0})", R"("NORMAL": 1)"),
        (dir_ / "models/nopos.gltf").string() + ": a mesh primitive has no POSITION"},
       {"indices of the wrong kind", Write("badidx.gltf", R"({"mesh": 0})", R"("POSITION": 0)", "\"indices\": 0"),

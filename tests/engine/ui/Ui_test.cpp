@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Ui.h"
@@ -266,6 +268,93 @@ TEST_F(UiTest, EveryPassStartsUnturned) {
     ASSERT_EQ(ui_->Gui().DrawnThisFrame().size(), 1u);
     EXPECT_NEAR(ui_->Gui().DrawnThisFrame()[0].corners[0].x, 0, kPixelTolerance);
     EXPECT_NEAR(ui_->Gui().DrawnThisFrame()[0].corners[0].y, 10, kPixelTolerance);
+  }
+}
+
+TEST_F(UiTest, KeysAndGamepadMoveAFocusThroughTheShownDialog) {
+  // A dialog with three buttons (arguments 1, 2, 3) over a button outside it (argument 9).
+  auto build = [&](bool dialogShown) -> Receiver& {
+    engine_.ReplaceScene(std::make_unique<Scene>(engine_, "Menu"));
+    Receiver& menu = S().CreateObject("MainMenu").AddComponent<Receiver>();
+    SceneObject& canvas = AddCanvas();
+    auto button = [&](const char* name, SceneObject& parent, Vec2 at, int argument) {
+      SceneObject& o = AddElement(name, parent, at, {200, 80});
+      o.AddComponent<UiPanel>();
+      UiButton& b = o.AddComponent<UiButton>();
+      b.target = Handle<SceneObject>(&menu.Object());
+      b.component = "Receiver";
+      b.operation = "Loadlevel";
+      b.argument = argument;
+    };
+    button("Outside", canvas, {0, -300}, 9);
+    SceneObject& dialog = AddElement("Dialog", canvas, {0, 0}, {600, 400});
+    dialog.AddComponent<UiPanel>().modal = true;
+    dialog.SetActive(dialogShown);
+    button("One", dialog, {0, -100}, 1);
+    button("Two", dialog, {0, 0}, 2);
+    button("Three", dialog, {0, 100}, 3);
+    RunFrames(engine_, 1);
+    return menu;
+  };
+  auto key = [&](Key k) {
+    bool taken = ui_->HandleEvent(KeyEvent{.key = k, .down = true});
+    ui_->HandleEvent(KeyEvent{.key = k, .down = false});
+    return taken;
+  };
+  auto pad = [&](GamepadButton b) {
+    bool taken = ui_->HandleEvent(GamepadButtonEvent{.button = b, .down = true});
+    bool releaseTaken = ui_->HandleEvent(GamepadButtonEvent{.button = b, .down = false});
+    EXPECT_FALSE(releaseTaken) << "releases reach the game";
+    return taken;
+  };
+  auto focused = [&] { return ui_->FocusedButton() ? ui_->FocusedButton()->Object().name : "none"; };
+
+  struct Case {
+    const char* name;
+    std::function<void()> moves;
+    std::string focus;
+  };
+  const Case cases[] = {
+      {"the first button at first", [] {}, "One"},
+      {"down", [&] { key(Key::Down); }, "Two"},
+      {"tab twice", [&] { key(Key::Tab); key(Key::Tab); }, "Three"},
+      {"up at the top stays (Shift+Tab wraps)", [&] { key(Key::Up); }, "One"},
+      {"right then left", [&] { key(Key::Right); key(Key::Left); }, "One"},
+      {"shift tab", [&] {
+         ui_->HandleEvent(KeyEvent{.key = Key::LeftShift, .down = true});
+         key(Key::Tab);
+         ui_->HandleEvent(KeyEvent{.key = Key::LeftShift, .down = false});
+       }, "Three"},
+      {"d-pad down", [&] { pad(GamepadButton::DpadDown); }, "Two"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receiver& menu = build(true);
+    c.moves();
+    RunFrames(engine_, 1);
+    EXPECT_EQ(focused(), c.focus);
+    EXPECT_TRUE(key(Key::Enter)) << "the dialog keeps Enter from the game";
+    RunFrames(engine_, 1);
+    const int pressed = c.focus == "One" ? 1 : c.focus == "Two" ? 2 : 3;
+    EXPECT_EQ(menu.calls, std::vector<std::string>{"Loadlevel(" + std::to_string(pressed) + ")"});
+  }
+
+  {
+    SCOPED_TRACE("the gamepad's South button presses");
+    Receiver& menu = build(true);
+    EXPECT_TRUE(pad(GamepadButton::South));
+    RunFrames(engine_, 1);
+    EXPECT_EQ(menu.calls, std::vector<std::string>{"Loadlevel(1)"});
+  }
+  {
+    SCOPED_TRACE("no dialog shown: the keys are the game's and nothing is pressed");
+    Receiver& menu = build(false);
+    EXPECT_FALSE(key(Key::Down));
+    EXPECT_FALSE(key(Key::Enter));
+    EXPECT_FALSE(pad(GamepadButton::South));
+    RunFrames(engine_, 1);
+    EXPECT_EQ(focused(), "none");
+    EXPECT_TRUE(menu.calls.empty());
   }
 }
 

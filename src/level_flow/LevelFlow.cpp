@@ -1,0 +1,10 @@
+#include "level_flow/LevelFlow.h"
+
+namespace ct {
+
+void RegisterLevelFlowComponents(ComponentRegistry& registry) {
+  registry.Register<GUIManager>();
+  registry.Register<PausePanel>();
+}
+
+}  // namespace ct

@@ -1,0 +1,14 @@
+#pragma once
+// The level flow: the level controller, its pause panel (and, on the preferences store, the stored progress).
+
+#include "level_flow/GUIManager.h"
+#include "level_flow/PausePanel.h"
+
+namespace ct {
+
+class ComponentRegistry;
+
+/// Makes the level flow's components known to scene files by name: "GUIManager", "PausePanel".
+void RegisterLevelFlowComponents(ComponentRegistry& registry);
+
+}  // namespace ct
