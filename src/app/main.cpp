@@ -10,6 +10,7 @@
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/input/RecordedInput.h"
+#include "engine/devtools/DevTools.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
@@ -127,7 +128,9 @@ int Windowed(const ct::LaunchOptions& o) {
     }
     if (!o.headless.recordFile.empty()) record = ct::StartReplay(engine, scene, seed, ads);
     log = std::make_unique<ct::LogCapture>();
+    return ct::InstallDevTools(engine, {.debugDraw = o.debugDraw, .watchAssets = o.watchAssets, .assetRoot = assets});
   };
+  w.onEvent = ct::HandleDevToolsEvent;
   if (!o.headless.recordFile.empty()) {
     w.afterFrame = [&](ct::Engine& engine, float seconds) { record->frames.push_back(ct::RecordFrame(engine, seconds)); };
   }

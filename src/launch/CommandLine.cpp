@@ -35,10 +35,11 @@ std::string_view UsageText() {
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
          "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
          "           [--until-scene NAME] [--window-size WIDTHxHEIGHT]\n"
-         "           [--level N] [--record FILE] [--report FILE] [--bot]\n"
-         "                                play in a window (F11 full screen, F1 inspector);\n"
-         "                                --until-scene ends once that scene is on screen,\n"
-         "                                --bot lets the autoplay bot play the level\n"
+         "           [--debug-draw] [--watch-assets] [--level N] [--record FILE]\n"
+         "           [--report FILE] [--bot]\n"
+         "                                play in a window (F11 full screen, F1 inspector,\n"
+         "                                F2 debug overlay); --until-scene ends once that\n"
+         "                                scene is on screen; --bot lets the autoplay bot play\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
          "           [--field OBJECT:Component.field]... [--level N] [--record FILE] [--bot]\n"
@@ -74,6 +75,10 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
       runOptions.push_back(a);
     } else if (a == "--inspector") {
       o.inspector = true;
+    } else if (a == "--debug-draw") {
+      o.debugDraw = true;
+    } else if (a == "--watch-assets") {
+      o.watchAssets = true;
     } else if (a == "--help" || a == "-h") {
       o.mode = LaunchMode::Help;
       return o;
@@ -160,6 +165,10 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
   }
   if (!o.untilScene.empty() && (headless || checkAssets)) {
     return Error{"--until-scene needs a window: leave out --headless"};
+  }
+  if ((o.debugDraw || o.watchAssets) && (headless || checkAssets)) {
+    return Error{fmt::format("{} needs a window: leave out --headless and --check-assets",
+                             o.debugDraw ? "--debug-draw" : "--watch-assets")};
   }
   if (!o.screenshot.empty() && o.headless.frames <= 0) {
     return Error{"--screenshot needs --frames N (above 0) to know when to take it"};

@@ -61,6 +61,11 @@ struct LaunchOptions {
   int windowHeight = 720;
   /// Start the window with the debug inspector open.
   bool inspector = false;
+  /// Start the window with the debug overlay on (F2 toggles it).
+  bool debugDraw = false;
+  /// Saved scene, template, texture and sound files under the assets folder take effect while
+  /// the window runs.
+  bool watchAssets = false;
   /// When the on-screen touch controls show: "auto" (on touch screens), "always", "never".
   std::string touchControls = "auto";
   /// The assets folder; empty means the game's default.

@@ -2,12 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/scene/Engine.h"
 
 namespace ct {
 
 namespace {
 constexpr float kArrivalDistance = 0.3f;
+constexpr float kWaypointGizmoRadius = 0.7f;
+// The route between the spheres, fainter than they are.
+constexpr Color kRouteColor{0, 0.7f, 0.7f, 0.6f};
 }  // namespace
 
 void MoveToPoints::Describe(ComponentTypeBuilder<MoveToPoints>& t) {
@@ -104,6 +108,17 @@ void MoveToPoints::GetNextWP() {
       break;
     default:
       break;
+  }
+}
+
+void MoveToPoints::OnDebugDraw(DebugDraw& draw) {
+  const SceneObject* previous = nullptr;
+  for (const Handle<SceneObject>& handle : waypoints) {
+    const SceneObject* waypoint = handle.Get();
+    if (!waypoint) continue;
+    draw.Sphere(waypoint->transform.Position(), kWaypointGizmoRadius, kDebugCyan);
+    if (previous) draw.Line(previous->transform.Position(), waypoint->transform.Position(), kRouteColor);
+    previous = waypoint;
   }
 }
 

@@ -46,6 +46,8 @@ class MoveToPoints final : public Component {
   void OnFrame() override;
   /// Moves the body one step towards the current waypoint, unless waiting.
   void OnPhysicsStep() override;
+  /// Debug overlay: a cyan sphere of radius 0.7 at every waypoint, joined in route order.
+  void OnDebugDraw(DebugDraw& draw) override;
 
  private:
   void GetNextWP();

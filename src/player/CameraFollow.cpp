@@ -2,7 +2,9 @@
 
 #include "engine/scene/HandleCodec.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -87,6 +89,22 @@ void CameraFollow::OnTriggerExit(Collider& other) {
   const bool water = other.Object().tag == kWaterTag;
   if (water) ShowWaterFilter(false);
   if (!water && !other.isTrigger) camColliding = false;
+}
+
+void CameraFollow::OnDebugDraw(DebugDraw& draw) {
+  const SceneObject* followed = target.Get();
+  if (!followed) return;
+  const Color color = camColliding ? kDebugCameraPulled : kDebugCamera;
+  const Vec3 centre = followed->transform.Position();
+  const Vec3 eye = GetTransform().Position();
+  draw.Line(centre, eye, color);
+  const Vec3 path = eye - centre;
+  const float length = glm::length(path);
+  const SphereCollider* sphere = Object().GetComponent<SphereCollider>();
+  if (!sphere || length < kMinDirectionLength) return;
+  // Drawn where it can be seen: around the eye itself it would only streak the picture.
+  const float radius = ScaleShape(sphere->Shape(), GetTransform().LossyScale()).radius;
+  draw.Sphere(centre + path * (std::min(minDistance, length) / length), radius, color);
 }
 
 }  // namespace ct

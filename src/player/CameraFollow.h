@@ -51,6 +51,10 @@ class CameraFollow final : public Component {
   void OnTriggerEnter(Collider& other) override;
   /// Leaving water hides the overlay; leaving other solid scenery ends the pull-in.
   void OnTriggerExit(Collider& other) override;
+  /// Debug overlay: the pull-in path from the target to the camera, and the pull-in sphere
+  /// (the rig's trigger sphere) at the nearest the pull-in may bring the camera (`minDistance`
+  /// along that path); in kDebugCameraPulled while pulled in, kDebugCamera otherwise.
+  void OnDebugDraw(DebugDraw& draw) override;
 
  private:
   void ShowWaterFilter(bool show);

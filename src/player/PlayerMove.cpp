@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -223,21 +224,29 @@ void PlayerMove::ChangeSpeed() {
 
 // ---- The ground test --------------------------------------------------------------------------
 
+float PlayerMove::FloorRayReach() const {
+  const Collider* shape = Object().GetComponent<Collider>();
+  return (shape ? shape->WorldBounds().extents.y : 0.0f) + kRayMargin;
+}
+
+std::optional<RaycastHit> PlayerMove::FloorUnder(const SceneObject& checker, float reach) const {
+  std::optional<RaycastHit> hit = PhysicsWorld::Of(GetEngine()).Raycast(checker.transform.Position(), -kWorldUp, reach);
+  if (!hit) return std::nullopt;
+  const Collider* first = hit->object->GetComponent<Collider>();
+  if ((first ? first : hit->collider)->isTrigger) return std::nullopt;
+  return hit;
+}
+
 bool PlayerMove::IsGrounded() {
   RigidBody* body = Body();
-  const Collider* shape = Object().GetComponent<Collider>();
-  const float reach = (shape ? shape->WorldBounds().extents.y : 0.0f) + kRayMargin;
-  PhysicsWorld& physics = PhysicsWorld::Of(GetEngine());
+  const float reach = FloorRayReach();
 
   for (const Handle<SceneObject>& handle : floorCheckers) {
     const SceneObject* checker = handle.Get();
     if (!checker) continue;
-    std::optional<RaycastHit> hit = physics.Raycast(checker->transform.Position(), -kWorldUp, reach);
+    std::optional<RaycastHit> hit = FloorUnder(*checker, reach);
     if (!hit) continue;
     SceneObject& ground = *hit->object;
-    // A trigger volume (a gem's pickup radius) is not ground, and the ray does not look past it.
-    const Collider* first = ground.GetComponent<Collider>();
-    if ((first ? first : hit->collider)->isTrigger) continue;
 
     slope = RoundedSlope(AngleBetween(hit->normal, kWorldUp));
     if (body && slope > slopeLimit && ground.tag != kPushableTag) {
@@ -263,6 +272,20 @@ bool PlayerMove::IsGrounded() {
   }
   movingObjSpeed = Vec3(0);
   return false;
+}
+
+void PlayerMove::OnDebugDraw(DebugDraw& draw) {
+  const float reach = FloorRayReach();
+  for (const Handle<SceneObject>& handle : floorCheckers) {
+    const SceneObject* checker = handle.Get();
+    if (!checker) continue;
+    const Vec3 origin = checker->transform.Position();
+    if (std::optional<RaycastHit> hit = FloorUnder(*checker, reach)) {
+      draw.Line(origin, hit->point, kDebugHit);
+    } else {
+      draw.Ray(origin, -kWorldUp, reach, kDebugMiss);
+    }
+  }
 }
 
 EnemyAI* PlayerMove::LastEnemyStomped() const { return enemyAI.Get(); }

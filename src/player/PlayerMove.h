@@ -4,6 +4,7 @@
 // the rules for what the character touches (plain ground, pickups, the kill volume, speed
 // boosts).
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,7 @@ class CharacterMotor;
 class DealDamage;
 class EnemyAI;
 class RigidBody;
+struct RaycastHit;
 
 /// Tags the player's rules look at.
 inline constexpr std::string_view kPlayerTag = "Player";
@@ -134,8 +136,16 @@ class PlayerMove final : public Component {
   void OnTriggerEnter(Collider& other) override;
   /// Inside a "Pickup" volume: raises GUIManager::onFloor.
   void OnTriggerStay(Collider& other) override;
+  /// Debug overlay: each floor checker's ray, in kDebugHit up to the solid ground it finds now,
+  /// in kDebugMiss at full length when it finds none.
+  void OnDebugDraw(DebugDraw& draw) override;
 
  private:
+  /// How far down the floor checkers' rays reach: half the collider's height and a margin.
+  float FloorRayReach() const;
+  /// The ground under `checker`: what its ray straight down finds within `reach`, unless that
+  /// is a trigger volume (a gem's pickup radius is not ground, and the ray does not look past it).
+  std::optional<RaycastHit> FloorUnder(const SceneObject& checker, float reach) const;
   RigidBody* Body() const;
   SceneObject* BoostEffect() const;
   void StompEnemy(SceneObject& enemy);

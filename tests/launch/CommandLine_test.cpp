@@ -42,6 +42,13 @@ TEST(CommandLine, GoodArguments) {
   ASSERT_TRUE(upright.Ok()) << upright.Message();
   EXPECT_EQ(upright->windowWidth, 1080);
   EXPECT_EQ(upright->windowHeight, 2340);
+  EXPECT_FALSE(shot->debugDraw);
+  EXPECT_FALSE(shot->watchAssets);
+  auto tools = ParseCommandLine({"--debug-draw", "--watch-assets"});
+  ASSERT_TRUE(tools.Ok()) << tools.Message();
+  EXPECT_EQ(tools->mode, LaunchMode::Window);
+  EXPECT_TRUE(tools->debugDraw);
+  EXPECT_TRUE(tools->watchAssets);
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
 
   auto recorded = ParseCommandLine({"--scene", "3D Demo Scene", "--level", "2", "--record", "run.json"});
@@ -89,6 +96,9 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
        "--screenshot needs a window: leave out --headless"},
       {{"--headless", "--scene", "X", "--frames", "2", "--until-scene", "MainMenu"},
        "--until-scene needs a window: leave out --headless"},
+      {{"--headless", "--scene", "X", "--frames", "2", "--debug-draw"},
+       "--debug-draw needs a window: leave out --headless and --check-assets"},
+      {{"--check-assets", "--watch-assets"}, "--watch-assets needs a window: leave out --headless and --check-assets"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "level_objects/LevelObjectsFixture.h"
 #include "level_objects/MoveToPoints.h"
+#include "engine/render/RenderSystem.h"
 #include "support/ExpectVec.h"
 #include "support/PlayerFixture.h"
 
@@ -299,6 +300,36 @@ TEST(MoveToPoints, CarriesThePlayerAtThePlatformsSpeed) {
     w.Run(int((travel / 2 + 1) * 60));
     EXPECT_LT(glm::distance(platform.transform.Position(), start + c.end), 0.3f);
     ExpectNear(feet.Position() - platform.transform.Position(), offset, 0.15f);
+  }
+}
+
+TEST(MoveToPoints, TheDebugOverlayMarksEveryWaypointWithACyanSphere) {
+  // The route stays fixed in the world, so the spheres stay where the waypoints were placed
+  // while the platform travels.
+  const std::vector<Vec3> route = {{2, 1, 0}, {4, 1, 2}, {2, 3, 4}};
+  Engine engine;
+  RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>(engine, RenderSettings{}));
+  LoadBuiltScene(engine, [&](Scene& s) { Platform(s, {0, 1, 0}, route, Mode::Loop, 4, 0); });
+  RunFrames(engine, 20);
+  EXPECT_EQ(render.DebugShapes().LineCount(), 0u) << "nothing is gathered while the overlay is off";
+
+  render.SetDebugDrawOn(true);
+  RunFrames(engine, 20);
+  std::vector<Vec3> cyan;
+  for (const DebugVertex& v : render.DebugShapes().Vertices()) {
+    if (v.color == kDebugCyan) cyan.push_back(v.position);
+  }
+  ASSERT_FALSE(cyan.empty());
+  constexpr float kOnSphere = 1e-4f;
+  for (Vec3 p : cyan) {
+    float nearest = 1e9f;
+    for (Vec3 wp : route) nearest = std::min(nearest, std::abs(glm::distance(p, wp) - 0.7f));
+    EXPECT_LT(nearest, kOnSphere) << "a cyan point off every waypoint's sphere";
+  }
+  for (Vec3 wp : route) {
+    const auto on = std::count_if(cyan.begin(), cyan.end(),
+                                  [&](Vec3 p) { return std::abs(glm::distance(p, wp) - 0.7f) < kOnSphere; });
+    EXPECT_GE(on, 3 * DebugDraw::kCircleSegments) << "three circles around each waypoint";
   }
 }
 

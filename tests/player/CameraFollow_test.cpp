@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/DebugDraw.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "support/PlayerFixture.h"
 
@@ -36,6 +38,36 @@ struct CameraSetup {
     return glm::degrees(std::atan2(g.x, g.z));
   }
 };
+
+TEST(CameraPullIn, TheDebugOverlayShowsThePullInSphereAndItsState) {
+  // The rig's trigger sphere (radius 0.5) is drawn on the way from the target to the camera,
+  // at minDistance from the target; white while free, pink while pulled in.
+  CameraSetup s;
+  RenderSystem& render = s.w.engine.AddSystem(std::make_unique<RenderSystem>(s.w.engine, RenderSettings{}));
+  render.SetDebugDrawOn(true);
+  auto shapes = [&](Color color) {
+    std::vector<Vec3> out;
+    for (const DebugVertex& v : render.DebugShapes().Vertices()) {
+      if (v.color == color) out.push_back(v.position);
+    }
+    return out;
+  };
+  for (bool pulled : {false, true}) {
+    SCOPED_TRACE(pulled ? "pulled in" : "free");
+    if (pulled) StaticBox(s.w.Scene(), "Wall", s.follow->GetTransform().Position(), Vec3(3));
+    s.w.Run(pulled ? 30 : 5);
+    ASSERT_EQ(s.follow->Colliding(), pulled);
+    EXPECT_TRUE(shapes(pulled ? kDebugCamera : kDebugCameraPulled).empty());
+    const std::vector<Vec3> drawn = shapes(pulled ? kDebugCameraPulled : kDebugCamera);
+    ASSERT_GT(drawn.size(), 2u);
+    const Vec3 eye = s.follow->GetTransform().Position();
+    const Vec3 centre = glm::normalize(eye) * s.follow->minDistance;
+    // The first line joins the target and the eye; every other point lies on the sphere.
+    EXPECT_NEAR(glm::length(drawn[0]), 0, kNear);
+    EXPECT_NEAR(glm::distance(drawn[1], eye), 0, 1e-3f);
+    for (std::size_t i = 2; i < drawn.size(); ++i) EXPECT_NEAR(glm::distance(drawn[i], centre), 0.5f, 1e-3f);
+  }
+}
 
 TEST(CameraPullIn, ShrinksAgainstSceneryAndReturnsToTheExactOffset) {
   struct Case {

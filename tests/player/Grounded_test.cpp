@@ -6,6 +6,10 @@
 
 #include "combat/CombatFixture.h"
 #include "combat/EnemyAI.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/RenderSystem.h"
+#include "support/ExpectVec.h"
+#include "support/PlayerFixture.h"
 
 namespace ct::test {
 namespace {
@@ -87,6 +91,36 @@ TEST(GroundedChecker, ATriggerVolumeBelowAFloorCheckerHidesTheGround) {
     w.Run(30);
     EXPECT_EQ(p.Grounded(), c.grounded);
   }
+}
+
+TEST(GroundedChecker, TheDebugOverlayShowsEachCheckersRayAndWhatItFound) {
+  // Two checkers half a metre below the centre: one over a gem's pickup radius, which hides
+  // the ground from it, one beside it over plain floor (its top at y = 0).
+  PlayerWorld w;
+  RenderSystem& render = w.engine.AddSystem(std::make_unique<RenderSystem>(w.engine, RenderSettings{}));
+  render.SetDebugDrawOn(true);
+  Floor(w.Scene());
+  w.Camera(0);
+  SceneObject& gem = Place(w.Scene(), "Gem Radius", {0, 0.25f, 0});
+  SphereCollider& radius = gem.AddComponent<SphereCollider>();
+  radius.radius = 0.1f;
+  radius.isTrigger = true;
+  PlayerMove& p = w.BarePlayer({0, 0, 0}, {{0, -0.5f, 0}, {0.3f, -0.5f, 0}});
+  w.Run(30);
+  ASSERT_TRUE(p.Grounded());
+  const Vec3 centre = p.GetTransform().Position();
+  std::vector<DebugVertex> hit, miss;
+  for (const DebugVertex& v : render.DebugShapes().Vertices()) {
+    if (v.color == kDebugHit) hit.push_back(v);
+    if (v.color == kDebugMiss) miss.push_back(v);
+  }
+  // The reach is half the capsule's height and a margin of 5 cm.
+  ASSERT_EQ(miss.size(), 2u);
+  ExpectNear(miss[0].position, centre + Vec3(0, -0.5f, 0), 1e-3f);
+  ExpectNear(miss[1].position, centre + Vec3(0, -1.55f, 0), 1e-3f);
+  ASSERT_EQ(hit.size(), 2u);
+  ExpectNear(hit[0].position, centre + Vec3(0.3f, -0.5f, 0), 1e-3f);
+  ExpectNear(hit[1].position, {centre.x + 0.3f, 0, centre.z}, 1e-3f);
 }
 
 TEST(GroundedStomp, TheFirstCheckerThatFindsGroundDecides) {

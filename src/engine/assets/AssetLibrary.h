@@ -62,6 +62,9 @@ class AssetLibrary {
   /// it breaks), directly or through other templates it names or contains. Empty when none.
   std::vector<std::string> SelfCopyingTemplates() const;
 
+  /// Whether the template at `path` (relative to assets/, as "templates/Crate.json") has been
+  /// loaded into this library.
+  bool Loaded(std::string_view path) const { return templates_.find(path) != templates_.end(); }
   /// Drops every loaded template, so that the next use reads its file again. Pointers from
   /// LoadTemplate become invalid.
   void ForgetTemplates();

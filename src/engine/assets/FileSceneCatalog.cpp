@@ -69,6 +69,15 @@ Result<std::unique_ptr<Scene>> FileSceneCatalog::Build(Engine& engine,
   return std::move(loaded.Value().scene);
 }
 
+Result<FreshScene> FileSceneCatalog::BuildFresh(Engine& engine, std::string_view name) const {
+  auto it = std::find(names_.begin(), names_.end(), name);
+  if (it == names_.end()) return Error{fmt::format("Scene \"{}\" is not in the build list", name)};
+  auto library = std::make_unique<AssetLibrary>(library_->Root());
+  Result<LoadedScene> loaded = library->LoadScene(engine, SceneFile(name), *it, int(it - names_.begin()));
+  if (!loaded) return loaded.GetError();
+  return FreshScene{std::move(library), std::move(loaded.Value().scene)};
+}
+
 FileSceneCatalog* FileCatalogOf(const Engine& engine) {
   return const_cast<FileSceneCatalog*>(dynamic_cast<const FileSceneCatalog*>(engine.Catalog()));
 }

@@ -17,6 +17,12 @@ namespace ct {
 /// Where the build list lives, relative to the assets folder.
 inline constexpr std::string_view kBuildListFile = "scenes/build.json";
 
+/// A scene built from the files as they are now, with the library that read it.
+struct FreshScene {
+  std::unique_ptr<AssetLibrary> library;
+  std::unique_ptr<Scene> scene;
+};
+
 /// A scene catalog reading the files under one assets folder. Owns the AssetLibrary (and so
 /// the template cache) that its scenes and their components load templates from.
 class FileSceneCatalog final : public SceneCatalog {
@@ -31,6 +37,13 @@ class FileSceneCatalog final : public SceneCatalog {
   Result<std::unique_ptr<Scene>> Build(Engine& engine, std::string_view name) const override;
   /// As Build, also giving the ids the file gave objects (for SaveSceneFile).
   Result<LoadedScene> Load(Engine& engine, std::string_view name) const;
+
+  /// As Build, but every template is read again from its file, by a library of its own; this
+  /// catalog's library and its cache stay as they are.
+  Result<FreshScene> BuildFresh(Engine& engine, std::string_view name) const;
+  /// Reads scenes and templates with `library` (one from BuildFresh) from now on. Templates
+  /// handed out by the old library become invalid.
+  void UseLibrary(std::unique_ptr<AssetLibrary> library) { library_ = std::move(library); }
 
   /// The file of scene `name`, relative to assets/ ("scenes/MainMenu.json").
   static std::string SceneFile(std::string_view name);

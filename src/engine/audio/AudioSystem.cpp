@@ -30,6 +30,19 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Of(Engine& engine) { return engine.GetSystem<AudioSystem>(); }
 
+Result<void> AudioSystem::ReloadClip(const std::string& path) {
+  auto it = clips_.find(path);
+  // Never played yet: its first play reads the file as it is now.
+  if (it == clips_.end()) return Success();
+  Result<PcmData> pcm = LoadWav(settings_.assetRoot / path);
+  if (!pcm) return Error{fmt::format("Sound clip \"{}\" cannot be played: {}", path, pcm.Message())};
+  const SoundBufferId buffer = device_->CreateBuffer(*pcm);
+  if (!buffer) return Error{fmt::format("Sound clip \"{}\" was refused by the sound device", path)};
+  // The old buffer stays with the device: a voice may still be playing it.
+  it->second.buffer = buffer;
+  return Success();
+}
+
 const AudioSystem::Clip* AudioSystem::LoadClip(const std::string& path) {
   if (path.empty()) return nullptr;
   auto it = clips_.find(path);

@@ -12,6 +12,7 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundDevice.h"
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "engine/scene/EngineSystem.h"
 #include "engine/scene/Handle.h"
 
@@ -88,6 +89,9 @@ class AudioSystem final : public EngineSystem {
   /// plays to its end whatever happens to the caller, scene loads included. Volume is
   /// clamped to 0..1. An empty clip does nothing.
   void PlayOneShot(const SoundClip& clip, Vec3 position, float volume);
+  /// Reads the clip at `path` (under assets/) again, if it was loaded: plays from now on use
+  /// the new sound (voices already playing finish the old one). On error the old sound stays.
+  Result<void> ReloadClip(const std::string& path);
   /// One-shots still playing.
   int PlayingOneShots() const;
 

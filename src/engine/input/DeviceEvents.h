@@ -17,7 +17,7 @@ enum class Key {
   Up, Down, Left, Right,
   Space, Enter, Escape, Tab, Backspace, Delete, Home, End, PageUp, PageDown,
   LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-  F1, F11,
+  F1, F2, F11,
 };
 
 /// A key went down (again, when `repeat`: held down long enough to repeat) or up.

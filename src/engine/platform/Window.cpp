@@ -48,6 +48,7 @@ Key KeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_LALT: return Key::LeftAlt;
     case SDL_SCANCODE_RALT: return Key::RightAlt;
     case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_F2: return Key::F2;
     case SDL_SCANCODE_F11: return Key::F11;
     default: return Key::Unknown;
   }

@@ -79,7 +79,10 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   touch.SetVisible(options.touchControls == TouchControlsMode::Always ||
                    (options.touchControls == TouchControlsMode::Auto && window->HasTouchScreen()));
 
-  if (options.onReady) options.onReady(*engine);
+  if (options.onReady) {
+    if (auto r = options.onReady(*engine); !r) return r.GetError();
+  }
+
   std::string scene = options.scene;
   if (scene.empty() && engine->Catalog() && !engine->Catalog()->BuildList().empty()) {
     scene = engine->Catalog()->BuildList().front();
@@ -98,6 +101,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     events.clear();
     window->PollEvents(events);
     for (const DeviceEvent& e : events) {
+      if (options.onEvent && options.onEvent(*engine, e)) continue;
       if (const auto* key = std::get_if<KeyEvent>(&e)) {
         if (key->key == Key::LeftAlt || key->key == Key::RightAlt) altHeld = key->down;
         bool toggle = key->down && !key->repeat && (key->key == Key::F11 || (key->key == Key::Enter && altHeld));

@@ -50,8 +50,11 @@ struct WindowedRunOptions {
   std::string untilScene;
   /// Start with the debug inspector open (F1 toggles it).
   bool inspector = false;
-  /// Called once the engine and its systems are made, before the scene loads.
-  std::function<void(Engine&)> onReady;
+  /// Called once the engine has its drawing and UI systems, before the scene loads (the
+  /// developer tools go in here); an error ends the run before its first frame.
+  std::function<Result<void>(Engine&)> onReady;
+  /// Sees every device event first; true keeps it from the UI and the game (F2, for instance).
+  std::function<bool(Engine&, const DeviceEvent&)> onEvent;
   /// Called after every frame with the frame's length in seconds as the engine was given it.
   std::function<void(Engine&, float)> afterFrame;
   /// Called once when the run ends normally (window closed, quit, the last of `frames`), before

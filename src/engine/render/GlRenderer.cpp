@@ -16,6 +16,7 @@
 #include <numeric>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlShader.h"
 
 namespace ct {
 
@@ -180,46 +181,6 @@ constexpr int kInstanceFloats = 28;
 constexpr float kLowDetailPixels = 14.0f;
 constexpr int kTextVertexFloats = 9;
 
-Result<GLuint> Compile(GLenum kind, const char* source, std::string_view name) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    return Error{fmt::format("shader {} does not compile: {}", name, log)};
-  }
-  return shader;
-}
-
-Result<GLuint> Link(const char* vertex, const char* fragment, std::string_view name) {
-  auto vs = Compile(GL_VERTEX_SHADER, vertex, name);
-  if (!vs) return vs.GetError();
-  auto fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
-  if (!fs) {
-    glDeleteShader(*vs);
-    return fs.GetError();
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, *vs);
-  glAttachShader(program, *fs);
-  glLinkProgram(program);
-  glDeleteShader(*vs);
-  glDeleteShader(*fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    return Error{fmt::format("shader {} does not link: {}", name, log)};
-  }
-  return program;
-}
-
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 /// The six planes of a view-projection matrix's clip volume, facing inwards.
@@ -288,7 +249,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path ass
                           Source{&p.sky, kScreenVertex, kSkyFragment, "sky"},
                           Source{&p.tint, kScreenVertex, kTintFragment, "tint"},
                           Source{&p.text, kTextVertex, kTextFragment, "text"}}) {
-    auto program = Link(s.vertex, s.fragment, s.name);
+    auto program = LinkProgram(s.vertex, s.fragment, s.name);
     if (!program) return program.GetError();
     *s.out = *program;
   }
@@ -372,24 +333,50 @@ uint32_t GlRenderer::TextureIndex(const std::string& path) {
   if (!image) {
     Log::Error(fmt::format("Texture \"{}\" cannot be loaded: {}", path, image.Message()));
   } else {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    textures_.push_back({name, image->width, image->height});
-    index = uint32_t(textures_.size() - 1);
+    index = AddTexture(*image);
   }
   // A picture that failed is remembered as white, so its error is written once.
   textureByPath_[path] = index;
   return index;
+}
+
+uint32_t GlRenderer::AddTexture(const Image& image) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  textures_.push_back({name, 0, 0});
+  const auto index = uint32_t(textures_.size() - 1);
+  Upload(index, image);
+  return index;
+}
+
+void GlRenderer::Upload(uint32_t index, const Image& image) {
+  GpuTexture& t = textures_[index];
+  t.width = image.width;
+  t.height = image.height;
+  glBindTexture(GL_TEXTURE_2D, t.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+Result<void> GlRenderer::ReloadTexture(const std::string& path) {
+  auto it = textureByPath_.find(path);
+  // Never used yet: its first use reads the file as it is now.
+  if (it == textureByPath_.end()) return Success();
+  Result<Image> image = LoadImageFile(assetRoot_ / path);
+  if (!image) return Error{fmt::format("Texture \"{}\" cannot be loaded: {}", path, image.Message())};
+  if (it->second == 0) {
+    it->second = AddTexture(*image);
+  } else {
+    Upload(it->second, *image);
+  }
+  return Success();
 }
 
 GpuTexture GlRenderer::Texture(uint32_t index) const {

@@ -46,6 +46,10 @@ class GlRenderer {
   /// The number of the texture at `path` under assets/, loading it on first use; a picture
   /// that cannot be read is reported once and draws white (number 0).
   uint32_t TextureIndex(const std::string& path);
+  /// Reads the texture at `path` again into the number it already has, so everything drawn
+  /// with it shows the new picture; nothing when it was never used. On error the old picture
+  /// stays.
+  Result<void> ReloadTexture(const std::string& path);
   /// What the number stands for.
   GpuTexture Texture(uint32_t index) const;
   /// Uploads the font atlas that text quads refer to.
@@ -63,6 +67,10 @@ class GlRenderer {
   struct GpuMesh;
   struct Programs;
   GpuMesh& MeshFor(const MeshData* mesh);
+  /// A new texture number holding `image`.
+  uint32_t AddTexture(const Image& image);
+  /// Puts `image` into texture number `index`.
+  void Upload(uint32_t index, const Image& image);
   void DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection, RenderStats& stats);
   void DrawSky(const RenderFrame& frame, RenderStats& stats);
   void DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProjection, bool shadows, RenderStats& stats);

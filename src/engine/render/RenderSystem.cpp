@@ -8,6 +8,7 @@
 #include "engine/core/AssetPath.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GltfModel.h"
+#include "engine/render/GlLineDrawer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -50,6 +51,10 @@ Result<Image> RenderSystem::ReadPixels() const {
 
 void RenderSystem::Finish() const {
   if (gl_) gl_->Finish();
+}
+
+Result<void> RenderSystem::ReloadTexture(const std::string& path) {
+  return gl_ ? gl_->ReloadTexture(path) : Success();
 }
 
 UiTexture RenderSystem::TextureForUi(const TextureRef& texture) {
@@ -196,16 +201,37 @@ void RenderSystem::Gather(RenderFrame& frame) {
   }
 }
 
+int RenderSystem::DrawDebugOverlay() {
+  debugShapes_.Clear();
+  engine_.DrawDebugShapes(debugShapes_);
+  for (const DebugDrawPass& pass : debugPasses_) pass(engine_.CurrentScene(), debugShapes_);
+  counters_.debugLines = int(debugShapes_.LineCount());
+  if (!gl_ || !frame_->haveCamera || linesFailed_) return 0;
+  if (!lines_) {
+    auto made = GlLineDrawer::Create();
+    if (!made) {
+      Log::Error(fmt::format("The debug overlay cannot be drawn: {}", made.Message()));
+      linesFailed_ = true;
+      return 0;
+    }
+    lines_ = std::move(made.Value());
+  }
+  return lines_->Draw(debugShapes_, frame_->projection * frame_->view, width_, height_);
+}
+
 void RenderSystem::OnDraw() {
   Gather(*frame_);
+  counters_.debugLines = 0;
   if (!gl_) {
     counters_.drawCalls = 0;
     counters_.instances = 0;
     counters_.triangles = 0;
+    if (debugDrawOn_) DrawDebugOverlay();
     return;
   }
   RenderStats stats;
   gl_->Draw(*frame_, stats);
+  if (debugDrawOn_) stats.drawCalls += DrawDebugOverlay();
   counters_.drawCalls = stats.drawCalls;
   counters_.instances = stats.instances;
   counters_.triangles = stats.triangles;

@@ -10,9 +10,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureRef.h"
 #include "engine/scene/EngineSystem.h"
@@ -22,7 +24,9 @@ namespace ct {
 class Engine;
 class SceneObject;
 class GlRenderer;
+class GlLineDrawer;
 class FontAtlas;
+class Scene;
 struct RenderFrame;
 struct MeshData;
 
@@ -52,6 +56,10 @@ struct DrawnPose {
 /// where its transform is. Its children are drawn relative to the pose given.
 using DrawnPoseFunction = std::function<std::optional<DrawnPose>(const SceneObject&)>;
 
+/// Adds shapes of its own to the debug overlay, each frame the overlay is on (after the
+/// components' OnDebugDraw hooks). The scene and the shapes are valid for the call.
+using DebugDrawPass = std::function<void(const Scene&, DebugDraw&)>;
+
 /// Counts of the last frame.
 struct RenderCounters {
   /// GL draw calls of every pass (0 when headless).
@@ -62,6 +70,8 @@ struct RenderCounters {
   int64_t triangles = 0;
   /// Renderers that were drawn (or would have been, headless).
   int visibleRenderers = 0;
+  /// Lines of the debug overlay (0 while it is off).
+  int debugLines = 0;
 };
 
 /// A texture as the UI's drawer needs it.
@@ -93,6 +103,16 @@ class RenderSystem final : public EngineSystem {
   /// Chooses how objects' drawn poses are found (interpolated rigid bodies); empty: transforms.
   void SetDrawnPoseFunction(DrawnPoseFunction function) { drawnPose_ = std::move(function); }
 
+  /// The debug overlay. While it is on, each frame after the scene is drawn the components'
+  /// OnDebugDraw hooks and the passes fill it, and it is drawn over the picture in one batch
+  /// (headless: only gathered). While it is off none of that runs.
+  void SetDebugDrawOn(bool on) { debugDrawOn_ = on; }
+  bool DebugDrawOn() const { return debugDrawOn_; }
+  /// Adds a pass that the overlay runs every frame it is on, in the order added.
+  void AddDebugDrawPass(DebugDrawPass pass) { debugPasses_.push_back(std::move(pass)); }
+  /// The overlay's shapes of the last frame drawn with it on; valid until the next frame.
+  const DebugDraw& DebugShapes() const { return debugShapes_; }
+
   /// Counts of the last frame drawn.
   const RenderCounters& Counters() const { return counters_; }
   /// The picture now in the framebuffer (call after the frame, before the window shows it).
@@ -105,6 +125,9 @@ class RenderSystem final : public EngineSystem {
 
   /// Waits until the GPU has finished everything drawn so far (for timing); nothing headless.
   void Finish() const;
+  /// Reads the texture at `path` (under assets/) again, if it is in use; on error the old
+  /// picture stays. Nothing headless.
+  Result<void> ReloadTexture(const std::string& path);
   /// A texture for the UI, loaded on first use; { } when headless or unreadable.
   UiTexture TextureForUi(const TextureRef& texture);
 
@@ -112,6 +135,8 @@ class RenderSystem final : public EngineSystem {
 
  private:
   void Gather(RenderFrame& frame);
+  /// Gathers the overlay's shapes and draws them over the picture; returns the draw calls.
+  int DrawDebugOverlay();
   const FontAtlas* Font();
 
   Engine& engine_;  // the owner
@@ -119,6 +144,11 @@ class RenderSystem final : public EngineSystem {
   int width_, height_;
   std::unique_ptr<GlRenderer> gl_;
   std::unique_ptr<FontAtlas> font_;
+  bool debugDrawOn_ = false;
+  std::vector<DebugDrawPass> debugPasses_;
+  DebugDraw debugShapes_;
+  std::unique_ptr<GlLineDrawer> lines_;  // made the first time the overlay is drawn
+  bool linesFailed_ = false;
   bool fontFailed_ = false;
   DrawnPoseFunction drawnPose_;
   std::set<std::string> reportedMeshes_;  // unknown mesh names already on the log

@@ -16,6 +16,7 @@ class Engine;
 class ComponentType;
 class Collider;
 struct Collision;
+class DebugDraw;
 
 /// A component of a scene object. Owned by its object; reach it across frames through a
 /// Handle<T>. Override only the hooks the component uses: the engine calls nothing else.
@@ -59,6 +60,9 @@ class Component : public Referable {
   virtual void OnLateFrame() {}
   /// Twice a frame: a layout pass and a drawing pass (Engine::CurrentGuiPass tells which).
   virtual void OnGui() {}
+  /// Once a frame after the scene is drawn, only while the debug overlay is on: adds this
+  /// component's shapes (world space) to `draw`, which is valid for this call.
+  virtual void OnDebugDraw(DebugDraw& /*draw*/) {}
 
   // Reports after a physics step; `other` is the collider touched, valid for this call.
   virtual void OnTriggerEnter(Collider& /*other*/) {}

@@ -27,7 +27,7 @@
 namespace ct {
 
 /// The hooks the engine dispatches in lists; a type is listed only for those it overrides.
-enum class Hook : uint32_t { PhysicsStep = 1, Frame = 2, LateFrame = 4, Gui = 8 };
+enum class Hook : uint32_t { PhysicsStep = 1, Frame = 2, LateFrame = 4, Gui = 8, DebugDraw = 16 };
 
 /// One entry of a field table.
 struct FieldInfo {
@@ -145,6 +145,7 @@ uint32_t HooksOf() {
   if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) h |= uint32_t(Hook::Frame);
   if (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) h |= uint32_t(Hook::LateFrame);
   if (!std::is_same_v<decltype(&T::OnGui), void (Component::*)()>) h |= uint32_t(Hook::Gui);
+  if (!std::is_same_v<decltype(&T::OnDebugDraw), void (Component::*)(DebugDraw&)>) h |= uint32_t(Hook::DebugDraw);
   return h;
 }
 }  // namespace detail

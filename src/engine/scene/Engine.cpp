@@ -69,6 +69,10 @@ void Engine::Frame(float realSeconds) {
   EndFrame();
 }
 
+void Engine::DrawDebugShapes(DebugDraw& draw) {
+  scene_->Dispatch(scene_->debugDrawList_, [&draw](Component& c) { c.OnDebugDraw(draw); });
+}
+
 void Engine::RunPhysicsSteps() {
   const double step = time_.settings_.physicsStep;
   time_.accumulator_ += time_.frameTime_;

@@ -19,6 +19,8 @@
 
 namespace ct {
 
+class DebugDraw;
+
 /// Settings an engine is made with.
 struct EngineSettings {
   TimeSettings time;
@@ -78,6 +80,11 @@ class Engine {
     }
     return nullptr;
   }
+
+  /// Runs the OnDebugDraw hook of every component of the current scene that has one (and is
+  /// started, enabled and active), in creation order. The drawing system calls it while its
+  /// debug overlay is on.
+  void DrawDebugShapes(DebugDraw& draw);
 
   /// Which GUI pass is running (None outside them).
   GuiPass CurrentGuiPass() const { return guiPass_; }

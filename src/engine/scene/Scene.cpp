@@ -25,6 +25,7 @@ Scene::~Scene() {
   frameList_.clear();
   lateFrameList_.clear();
   guiList_.clear();
+  debugDrawList_.clear();
   pendingStart_.clear();
   roots_.clear();
 }
@@ -110,6 +111,7 @@ std::vector<Component*>& Scene::ListFor(Hook hook) {
     case Hook::Frame: return frameList_;
     case Hook::LateFrame: return lateFrameList_;
     case Hook::Gui: return guiList_;
+    case Hook::DebugDraw: return debugDrawList_;
   }
   return frameList_;
 }
@@ -120,7 +122,7 @@ void Scene::OnComponentAdded(Component& c) {
 
 void Scene::RunCreation(Component& c) {
   c.created_ = true;
-  for (Hook h : {Hook::PhysicsStep, Hook::Frame, Hook::LateFrame, Hook::Gui}) {
+  for (Hook h : {Hook::PhysicsStep, Hook::Frame, Hook::LateFrame, Hook::Gui, Hook::DebugDraw}) {
     if (c.Type().Uses(h)) ListFor(h).push_back(&c);
   }
   pendingStart_.push_back(&c);
@@ -169,7 +171,7 @@ void Scene::RemoveDestroyed() {
     }
   });
   auto gone = [&](Component* c) { return c->IsDestroyed(); };
-  for (auto* list : {&physicsStepList_, &frameList_, &lateFrameList_, &guiList_, &pendingStart_}) {
+  for (auto* list : {&physicsStepList_, &frameList_, &lateFrameList_, &guiList_, &debugDrawList_, &pendingStart_}) {
     std::erase_if(*list, gone);
   }
   for (Component* c : leaving) {

@@ -94,7 +94,7 @@ class Scene {
 
   // Dispatch lists in creation order. They never own: entries are taken out before the
   // component is freed, and freeing happens only at the end of the frame.
-  std::vector<Component*> physicsStepList_, frameList_, lateFrameList_, guiList_;
+  std::vector<Component*> physicsStepList_, frameList_, lateFrameList_, guiList_, debugDrawList_;
   std::vector<Component*> pendingStart_;
   bool anyDestroyed_ = false;
 

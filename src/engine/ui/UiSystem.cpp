@@ -529,7 +529,14 @@ void UiSystem::OnGuiBegin() {
   gui_.BeginFrame();
   LayoutCanvases();
   overlayLaidOut_.clear();
-  if (overlay_) overlayLaidOut_ = overlay_(ScreenSize(engine_));
+  for (const UiOverlay& more : moreOverlays_) {
+    std::vector<UiOverlayElement> elements = more(ScreenSize(engine_));
+    overlayLaidOut_.insert(overlayLaidOut_.end(), elements.begin(), elements.end());
+  }
+  if (overlay_) {
+    std::vector<UiOverlayElement> elements = overlay_(ScreenSize(engine_));
+    overlayLaidOut_.insert(overlayLaidOut_.end(), elements.begin(), elements.end());
+  }
 }
 
 void UiSystem::OnGuiEnd() {

@@ -90,6 +90,9 @@ class UiSystem final : public EngineSystem {
   /// Draws `overlay` above the game's UI and the touch controls from the next frame on (below
   /// the inspector); presses on it never reach the game's buttons or input. Empty: none.
   void SetOverlay(UiOverlay overlay) { overlay_ = std::move(overlay); }
+  /// Adds an overlay drawn like the one SetOverlay gives, below it (and above the game's UI
+  /// and the touch controls); those added later are drawn above those added earlier.
+  void AddOverlay(UiOverlay overlay) { moreOverlays_.push_back(std::move(overlay)); }
   /// The overlay's elements as laid out at the last frame, back to front; valid until the next.
   const std::vector<UiOverlayElement>& OverlayLaidOut() const { return overlayLaidOut_; }
 
@@ -143,6 +146,7 @@ class UiSystem final : public EngineSystem {
   std::map<int, bool> pointerTaken_;         // presses the UI kept, by pointer id
   TouchControlsView touch_;
   UiOverlay overlay_;
+  std::vector<UiOverlay> moreOverlays_;
   std::vector<UiOverlayElement> overlayLaidOut_;
   std::map<int, std::string> overlayPressed_;  // names of the overlay buttons pressed, by pointer id
   bool inspectorOpen_ = false;

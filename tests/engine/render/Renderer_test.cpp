@@ -1,5 +1,7 @@
 // What the renderer puts on screen, read back pixel by pixel from small scenes.
 
+#include <fstream>
+
 #include "engine/core/Log.h"
 #include "engine/render/Render.h"
 
@@ -240,6 +242,35 @@ TEST_F(RenderTest, UnknownMeshIsOneErrorLine) {
   EXPECT_COLOR_NEAR(image.At(80, 60), kSky, kColorTolerance);
   EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"MeshRenderer: no mesh named \"teapot\""}));
   EXPECT_EQ(log.Lines()[0].context, "Thing");
+}
+
+TEST_F(RenderTest, ATextureReadAgainIsDrawnAnewAndABrokenOneKeepsTheOld) {
+  const std::string path = "textures/swatch.png";
+  std::filesystem::create_directories(assets_ / "textures");
+  auto save = [&](Color c) {
+    Image swatch{1, 1, {uint8_t(c.r * 255), uint8_t(c.g * 255), uint8_t(c.b * 255), 255}};
+    ASSERT_TRUE(WritePng(swatch, assets_ / path).Ok());
+  };
+  save(kRed);
+  AddCamera({0, 0, -1}, kSky);
+  MeshRenderer& quad = AddMesh("Screen", "quad", {0, 0, 0}, {1, 1, 1, 1}, true);
+  quad.Object().transform.SetLocalScale({4, 4, 1});
+  quad.material.mainTexture = {path};
+  EXPECT_COLOR_NEAR(Draw().At(80, 60), kRed, kColorTolerance);
+
+  const Color green{0, 1, 0, 1};
+  save(green);
+  ASSERT_TRUE(render_->ReloadTexture(path).Ok());
+  EXPECT_COLOR_NEAR(Draw().At(80, 60), green, kColorTolerance);
+
+  std::ofstream(assets_ / path, std::ios::binary) << "not a picture";
+  Result<void> broken = render_->ReloadTexture(path);
+  ASSERT_FALSE(broken.Ok());
+  EXPECT_NE(broken.Message().find("Texture \"textures/swatch.png\" cannot be loaded"), std::string::npos)
+      << broken.Message();
+  EXPECT_COLOR_NEAR(Draw().At(80, 60), green, kColorTolerance);
+  // A texture nothing has drawn yet has nothing to read again.
+  EXPECT_TRUE(render_->ReloadTexture("textures/unused.png").Ok());
 }
 
 }  // namespace
