@@ -29,8 +29,11 @@ constexpr float kStepAcross = 2.0f;
 constexpr double kSettleSeconds = 0.2;
 // How long the bot steers onto an enemy it jumped at.
 constexpr double kStompSeconds = 0.8;
-// Seconds between presses of the watch button while the video is not ready.
+// Real seconds between presses of the watch button while the video is not ready.
 constexpr double kContinueRetrySeconds = 1.0;
+// Metres (height counting half) between a gem or checkpoint and its nearest node beyond which
+// the graph is taken not to lead there.
+constexpr float kTargetOffGraph = 6.0f;
 constexpr std::string_view kCoinTag = "Coin";
 constexpr std::string_view kRespawnTag = "Respawn";
 
@@ -102,6 +105,13 @@ SceneObject* AutoPlayer::ChooseTarget(Scene& scene, int from) {
         }
         continue;
       }
+      // A target far from every node is one the graph was not drawn to: say so, then try.
+      const Vec3 node = graph_.Position(approach);
+      const float off = glm::length(Vec3(at.x - node.x, (at.y - node.y) / 2, at.z - node.z));
+      if (off > kTargetOffGraph && reported_.insert(h).second) {
+        Log::Warning(fmt::format("Bot: {} is {:.1f} m from the nearest node, {}; the graph does not lead there",
+                                 o->Path(), off, graph_.Name(approach)));
+      }
       if (cost < bestCost) {
         bestCost = cost;
         best = o;
@@ -135,8 +145,11 @@ InputSample AutoPlayer::Sample(double now) {
   if (!player) return out;
 
   if (Health::isDeath) {
-    if (!continueUsed_ && now >= continuePressedAt_ + kContinueRetrySeconds && PressContinue(scene)) {
-      continuePressedAt_ = now;
+    // Game time stands still on the game-over panel; the retries go by the real clock.
+    const double real = engine_.GetTime().RealTime();
+    if (!continueUsed_ && (continuePressedAt_ < 0 || real >= continuePressedAt_ + kContinueRetrySeconds) &&
+        PressContinue(scene)) {
+      continuePressedAt_ = real;
     }
     return out;
   }

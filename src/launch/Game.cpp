@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "ads/AdSetting.h"
+#include "ads/AdsManager.h"
 #include "ads/AdsSystem.h"
 #include "bot/Bot.h"
 #include "combat/Combat.h"
+#include "combat/Health.h"
 #include "engine/animation/Animation.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
@@ -18,6 +20,8 @@
 #include "engine/platform/SystemShell.h"
 #include "engine/ui/Ui.h"
 #include "front_end/FrontEnd.h"
+#include "front_end/MainMenu.h"
+#include "level_flow/GUIManager.h"
 #include "level_flow/LevelFlow.h"
 #include "level_flow/StoredProgress.h"
 #include "player/Player.h"
@@ -88,6 +92,17 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   AdNetwork::Install(std::make_unique<SimulatedAdNetwork>(ads));
   engine->AddSystem(std::make_unique<AdsSystem>(*engine));
   return engine;
+}
+
+void ResetProcessWideValues() {
+  AdsManager::DestroyDefaultManager();
+  AdNetwork::Install(nullptr);
+  AdSetting::RestoreDefaults();
+  AdsManager::adSeen = AdsManager::adNotSeen = false;
+  Health::isDeath = false;
+  MainMenu::currentLvl = 1;
+  MainMenu::isNext = false;
+  GUIManager::moveJoy = GUIManager::onFloor = GUIManager::isCheck = GUIManager::tutComplete = false;
 }
 
 Result<void> EndGame(Engine& engine) {

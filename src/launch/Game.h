@@ -43,6 +43,10 @@ void RegisterAllComponents(ComponentRegistry& registry);
 /// yet. Fails when the assets folder, its build list or the --ads switch cannot be read.
 Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options);
 
+/// Puts every process-wide value of the game back as a fresh process has them, the advert
+/// manager and network gone: for several runs in one process (tests, benchmarks).
+void ResetProcessWideValues();
+
 /// What the game does when it ends normally (window closed, quit): stored progress is written.
 /// A failed save is logged as an error and returned, so that the run can end with a failure.
 Result<void> EndGame(Engine& engine);
