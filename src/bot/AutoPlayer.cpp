@@ -7,7 +7,7 @@
 
 #include "combat/Health.h"
 #include "engine/core/Log.h"
-#include "engine/physics/RigidBody.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiElements.h"
 #include "player/PlayerMove.h"
@@ -74,6 +74,11 @@ void AutoPlayer::PrepareGraph(Scene& scene) {
 }
 
 bool AutoPlayer::PressContinue(Scene& scene) {
+  // A full-screen advert (the game-over interstitial) covers the panel: nothing to press yet.
+  if (const auto* network = dynamic_cast<const SimulatedAdNetwork*>(&AdNetwork::Current());
+      network && network->View().fullScreenShown) {
+    return false;
+  }
   UiButton* watch = nullptr;
   scene.ForEachObject([&](SceneObject& o) {
     if (watch || !o.ActiveInScene()) return;
@@ -230,6 +235,7 @@ InputSample AutoPlayer::Sample(double now) {
     }
   }
   if (enemy && grounded && now >= stompUntil_) {
+    Log::Info("Bot: stomping " + enemy->Path());
     jump = true;
     stompUntil_ = now + kStompSeconds;
     stomped_ = Handle<SceneObject>(enemy);

@@ -52,6 +52,7 @@ BotRunResult RunBot(const BotRunOptions& options) {
   const long maxFrames = long(options.limitSeconds / kFrameSeconds);
   for (long f = 0; f < maxFrames && engine.GetTime().GameTime() < options.limitSeconds; ++f) {
     engine.Frame(kFrameSeconds);
+    if (options.afterFrame) options.afterFrame(engine);
     // The controller may have gone with a scene load; the run ends there.
     gui = engine.CurrentScene().FindComponent<GUIManager>();
     if (!gui) break;

@@ -3,12 +3,15 @@
 // figures: the game as a player who has done the tutorial has it, at a fixed 1/60 s frame.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace ct {
+
+class Engine;
 
 /// What to play.
 struct BotRunOptions {
@@ -21,6 +24,8 @@ struct BotRunOptions {
   /// Game seconds the bot has to clear the level.
   double limitSeconds = 300;
   uint64_t seed = 1;
+  /// Called after every frame, for a test to act on the level (none: nothing).
+  std::function<void(Engine&)> afterFrame;
 };
 
 /// How it went.

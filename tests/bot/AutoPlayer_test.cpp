@@ -1,10 +1,12 @@
 // The bot steers the shipped player through the controls alone: along the graph's links around
-// a wall whatever the camera's heading, up a jump link onto a block, and it says what it does.
+// a wall whatever the camera's heading, up a jump link onto a block, onto a chaser in its way,
+// and it says what it does and what is wrong with the graph.
 
 #include <gtest/gtest.h>
 
 #include "bot/AutoPlayer.h"
 #include "bot/NavNode.h"
+#include "combat/Health.h"
 #include "engine/core/Log.h"
 #include "support/PlayerFixture.h"
 
@@ -86,6 +88,25 @@ TEST_F(AutoPlayerTest, TakesAJumpLinkOntoABlock) {
   EXPECT_TRUE(onTop) << "the bot ended at " << Feet().x << ", " << Feet().y << ", " << Feet().z << " doing "
                      << bot->Doing();
   EXPECT_EQ(bot->Doing(), "Flag by Nav/Top (jump)");
+}
+
+TEST_F(AutoPlayerTest, StompsAnEnemyInTheWay) {
+  NavNode& a = Node("A", {0, 0, 0});
+  Node("B", {0, 0, 16});
+  a.walk = {Object("B")};
+  world.Camera();
+  player = &world.Player({0, 0, 0});
+  SceneObject& chaser = world.Spawn("templates/enemies/Chaser.json", {0, 0.5f, 7});
+  Handle<SceneObject> enemy(&chaser);
+  Marker("Gem", "Coin", {0, 1.2f, 20});
+  LogCapture log;
+  const Health& health = *player->Object().GetComponent<Health>();
+  const bool past = world.RunUntil([&] { return Feet().z > 12; }, 900);
+  EXPECT_TRUE(past) << "the bot ended at " << Feet().x << ", " << Feet().z << " doing " << bot->Doing();
+  // Walking on into it would cost a hit point and leave it standing.
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Bot: stomping Chaser"));
+  EXPECT_FALSE(enemy && enemy->ActiveInScene()) << "the stomped chaser is defeated";
+  EXPECT_EQ(health.currentHealth, 3);
 }
 
 TEST_F(AutoPlayerTest, SaysWhatIsWrongWithTheGraph) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/Health.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 #include "launch/BotRun.h"
 #include "level_flow/LevelFixture.h"
 
@@ -31,6 +33,38 @@ TEST(BotLevelOne, ClearsLevelOneFromEverySpawnPoint) {
   }
   ResetProcessWideValues();
   EXPECT_GE(spawnPoints, 3) << "the demo level has three spawn points";
+}
+
+TEST(BotLevelOne, WatchesTheVideoOnceToContinue) {
+  struct Case {
+    const char* name;
+    std::vector<double> fallsAt;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"lost once: continues and clears", {3}, true},
+      {"lost twice: the second game over stays", {3, 6}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t falls = 0;
+    // The player is pushed off the edge of the town into the kill volume at these game times.
+    auto push = [&](Engine& engine) {
+      if (falls >= c.fallsAt.size() || engine.GetTime().GameTime() < c.fallsAt[falls]) return;
+      SceneObject* player = engine.CurrentScene().FindWithTag("Player");
+      if (!player || Health::isDeath) return;
+      player->transform.SetPosition({40, 5, 0});
+      ++falls;
+    };
+    const BotRunResult run = RunBot({.assetsDir = GameAssetsDir(), .limitSeconds = 60, .afterFrame = push});
+    ASSERT_EQ(run.error, "");
+    EXPECT_EQ(falls, c.fallsAt.size());
+    EXPECT_EQ(run.cleared, c.cleared) << LogText(run.log);
+    int watched = 0;
+    for (const LogLine& line : run.log) watched += line.text == "Bot: the level is lost: watching the video to continue";
+    EXPECT_EQ(watched, 1) << LogText(run.log);
+  }
+  ResetProcessWideValues();
 }
 
 }  // namespace
