@@ -126,7 +126,7 @@ int Windowed(const ct::LaunchOptions& o) {
     if (scene.empty() && engine.Catalog() && !engine.Catalog()->BuildList().empty()) {
       scene = engine.Catalog()->BuildList().front();
     }
-    if (!o.headless.recordFile.empty()) record = ct::StartReplay(engine, scene, seed, ads);
+    if (!o.headless.recordFile.empty()) record = ct::StartReplay(engine, scene, seed, ads, o.headless.bot);
     log = std::make_unique<ct::LogCapture>();
     return ct::InstallDevTools(engine, {.debugDraw = o.debugDraw, .watchAssets = o.watchAssets, .assetRoot = assets});
   };
@@ -150,7 +150,7 @@ int Windowed(const ct::LaunchOptions& o) {
                                 .seed = seed,
                                 .prefsFile = o.prefsFile,
                                 .storedValues = replay ? std::optional(replay->stored) : std::nullopt,
-                                .bot = o.headless.bot,
+                                .bot = o.headless.bot || (replay && replay->bot),
                                 .adsSwitch = ads});
     if (!game) return game.GetError();
     if (o.headless.bot) (*game)->GetInput().AddSource(std::make_unique<ct::AutoPlayer>(**game));
@@ -158,6 +158,9 @@ int Windowed(const ct::LaunchOptions& o) {
       std::vector<ct::InputSample> input;
       for (const ct::ReplayFrame& frame : replay->frames) input.push_back(frame.input);
       (*game)->GetInput().AddSource(std::make_unique<ct::RecordedInput>(std::move(input)));
+      if (replay->bot) {
+        (*game)->GetInput().AddSource(std::make_unique<ct::AutoPlayer>(**game, ct::AutoPlayer::Steering::Off));
+      }
     }
     if (!o.headless.inputFile.empty()) {
       auto script = ct::ScriptedInput::Load(o.headless.inputFile);

@@ -264,7 +264,7 @@ InputSample AutoPlayer::Sample(double now) {
   // A jump is a tap; a press while the last one is still down would not read as a new one.
   if (jump && !jumpHeld_) out.Button(InputButton::Jump).pressed = true;
   jumpHeld_ = jump && !jumpHeld_;
-  return out;
+  return steering_ == Steering::On ? out : InputSample{};
 }
 
 }  // namespace ct

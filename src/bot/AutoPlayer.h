@@ -31,7 +31,16 @@ class AutoPlayer final : public InputSource {
   /// twice that before it looks for the nearest node again.
   static constexpr float kStuckSeconds = 2.0f;
 
-  explicit AutoPlayer(Engine& engine) : engine_(engine) {}
+  /// Whether the bot's steering reaches the game.
+  enum class Steering {
+    /// It plays.
+    On,
+    /// It follows the game as if it played, saying what it does and pressing the panels'
+    /// buttons, but reports no input (a replay of its run brings the input).
+    Off,
+  };
+
+  explicit AutoPlayer(Engine& engine, Steering steering = Steering::On) : engine_(engine), steering_(steering) {}
 
   InputSample Sample(double gameTimeSeconds) override;
 
@@ -46,6 +55,7 @@ class AutoPlayer final : public InputSource {
   void Say(std::string doing);
 
   Engine& engine_;
+  Steering steering_;
   NavGraph graph_;
   const Scene* graphScene_ = nullptr;
   // The node last reached; the way to the target starts from it.

@@ -82,7 +82,7 @@ Result<Json> RunHeadless(Engine& engine, const HeadlessOptions& options, std::st
   }
   if (options.bot) engine.GetInput().AddSource(std::make_unique<AutoPlayer>(engine));
   MainMenu::currentLvl = options.level;
-  Replay record = StartReplay(engine, options.scene, options.seed, adsSwitch);
+  Replay record = StartReplay(engine, options.scene, options.seed, adsSwitch, options.bot);
   return Play(engine, options, std::move(record), options.frames, [&](int) { return options.frameSeconds; });
 }
 
@@ -91,6 +91,7 @@ Result<Json> ReplayHeadless(Engine& engine, const Replay& replay, const Headless
   input.reserve(replay.frames.size());
   for (const ReplayFrame& frame : replay.frames) input.push_back(frame.input);
   engine.GetInput().AddSource(std::make_unique<RecordedInput>(std::move(input)));
+  if (replay.bot) engine.GetInput().AddSource(std::make_unique<AutoPlayer>(engine, AutoPlayer::Steering::Off));
   Replay record = replay;
   record.frames.clear();
   return Play(engine, options, std::move(record), int(replay.frames.size()),

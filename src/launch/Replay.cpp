@@ -24,8 +24,8 @@ constexpr std::size_t kFirstButtonColumn = kFirstAxisColumn + kInputAxisCount;
 constexpr std::size_t kTouchesColumn = kFirstButtonColumn + kInputButtonCount;
 static_assert(kTouchesColumn + 1 == kColumns.size(), "one column per axis and button");
 
-constexpr std::array<std::string_view, 8> kFields = {"version", "scene", "seed",    "level",
-                                                     "ads",     "stored", "columns", "frames"};
+constexpr std::array<std::string_view, 9> kFields = {"version", "scene",  "seed",    "level", "ads",
+                                                     "bot",     "stored", "columns", "frames"};
 // No screen the game runs on reports more fingers than this (as input scripts allow).
 constexpr int kMaxTouches = 10;
 // The engine caps a frame at a third of a second; a recorded frame is never longer than this.
@@ -142,6 +142,9 @@ Result<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
   const Json& ads = root["ads"];
   if (!ads.is_string()) return fail("\"ads\" must be a text (empty for the default), found " + Excerpt(ads));
   replay.ads = ads.get<std::string>();
+  const Json& bot = root["bot"];
+  if (!bot.is_boolean()) return fail("\"bot\" must be true or false, found " + Excerpt(bot));
+  replay.bot = bot.get<bool>();
   if (std::string wrong = ReadStored(root["stored"], replay.stored); !wrong.empty()) {
     return fail("\"stored\": " + wrong);
   }
@@ -178,6 +181,7 @@ std::string ReplayText(const Replay& replay) {
   text += fmt::format("  \"seed\": {},\n", replay.seed);
   text += fmt::format("  \"level\": {},\n", replay.level);
   text += fmt::format("  \"ads\": {},\n", Json(replay.ads).dump());
+  text += fmt::format("  \"bot\": {},\n", replay.bot);
   text += fmt::format("  \"stored\": {},\n", stored.dump());
   text += fmt::format("  \"columns\": {},\n", Json(kColumns).dump());
   text += "  \"frames\": [";
@@ -200,12 +204,14 @@ Result<void> SaveReplay(const Replay& replay, const std::filesystem::path& file)
   return Success();
 }
 
-Replay StartReplay(const Engine& engine, std::string_view scene, uint64_t seed, std::string_view adsSwitch) {
+Replay StartReplay(const Engine& engine, std::string_view scene, uint64_t seed, std::string_view adsSwitch,
+                   bool bot) {
   Replay replay;
   replay.scene = std::string(scene);
   replay.seed = seed;
   replay.level = MainMenu::currentLvl;
   replay.ads = std::string(adsSwitch);
+  replay.bot = bot;
   if (const StoredProgress* progress = StoredProgress::Of(engine)) replay.stored = progress->Values();
   return replay;
 }

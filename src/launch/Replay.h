@@ -38,6 +38,9 @@ struct Replay {
   int level = 1;
   /// The simulated advert network's switch (--ads); empty for the default.
   std::string ads;
+  /// The autoplay bot played. It plays along in the replay without steering (the frames hold
+  /// its input), saying what it does and pressing the panels' buttons as it did.
+  bool bot = false;
   /// The stored values at the start.
   StoredValues stored;
   std::vector<ReplayFrame> frames;
@@ -55,9 +58,10 @@ std::string ReplayText(const Replay& replay);
 Result<void> SaveReplay(const Replay& replay, const std::filesystem::path& file);
 
 /// The start of a replay of a run that is about to load `scene` on `engine` (made with `seed`
-/// and `adsSwitch`): the level (MainMenu::currentLvl) and the stored values as they stand now,
-/// no frames yet.
-Replay StartReplay(const Engine& engine, std::string_view scene, uint64_t seed, std::string_view adsSwitch);
+/// and `adsSwitch`, played by the bot when `bot`): the level (MainMenu::currentLvl) and the
+/// stored values as they stand now, no frames yet.
+Replay StartReplay(const Engine& engine, std::string_view scene, uint64_t seed, std::string_view adsSwitch,
+                   bool bot);
 
 /// The frame `engine` has just run, `seconds` long, as a replay records it.
 ReplayFrame RecordFrame(const Engine& engine, float seconds);

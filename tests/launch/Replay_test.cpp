@@ -107,6 +107,37 @@ TEST_F(ReplayFiles, ARecordedRunReplaysToTheSameReport) {
             std::string(std::istreambuf_iterator<char>(second), {}));
 }
 
+TEST_F(ReplayFiles, ABotRunReplaysWithTheBotSayingTheSame) {
+  HeadlessOptions o;
+  o.scene = "3D Demo Scene";
+  o.frames = 900;
+  o.bot = true;
+  o.recordFile = dir_ / "bot.replay.json";
+  o.watchObjects = {"Player"};
+  o.watchFields = {{"GUIManager", "GUIManager", "coinsCollected"}};
+  const StoredValues tutorialDone = {{"firsttime", "false"}};
+  auto recordedGame = CreateGame({.assetsDir = test::GameAssetsDir(), .storedValues = tutorialDone});
+  ASSERT_TRUE(recordedGame.Ok()) << recordedGame.Message();
+  auto recorded = RunHeadless(**recordedGame, o);
+  ASSERT_TRUE(recorded.Ok()) << recorded.Message();
+  EXPECT_GT((*recorded)["objects"]["GUIManager"]["fields"]["GUIManager.coinsCollected"].get<int>(), 0);
+  recordedGame->reset();
+  ResetProcessWideValues();
+
+  auto replay = LoadReplay(o.recordFile);
+  ASSERT_TRUE(replay.Ok()) << replay.Message();
+  EXPECT_TRUE(replay->bot);
+  HeadlessOptions watch;
+  watch.watchObjects = o.watchObjects;
+  watch.watchFields = o.watchFields;
+  auto replayedGame = CreateGame({.assetsDir = test::GameAssetsDir(), .storedValues = replay->stored});
+  ASSERT_TRUE(replayedGame.Ok()) << replayedGame.Message();
+  auto replayed = ReplayHeadless(**replayedGame, *replay, watch);
+  ASSERT_TRUE(replayed.Ok()) << replayed.Message();
+  EXPECT_EQ(recorded->dump(2), replayed->dump(2)) << "the bot's lines are in both reports";
+  ResetProcessWideValues();
+}
+
 TEST_F(ReplayFiles, TextReadsBackExactly) {
   Replay r;
   r.scene = "Drop";
@@ -173,6 +204,7 @@ TEST_F(ReplayFiles, DamagedOrNewerFilesNameTheFileAndThePlace) {
        "run.json: frame 2: \"seconds\" must be a number of seconds above 0 and at most 1, found 0"},
       {"touches", edit("0, 0]\n  ]", "0, -1]\n  ]"), "run.json: frame 2: \"touches\" must be a whole number from 0 to 10, found -1"},
       {"seed", edit("\"seed\": 1", "\"seed\": -1"), "run.json: \"seed\" must be a whole number, 0 or more, found -1"},
+      {"bot", edit("\"bot\": false", "\"bot\": \"no\""), "run.json: \"bot\" must be true or false, found \"no\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
