@@ -23,8 +23,11 @@ constexpr float kNodeHeight = 1.2f;
 // Across the ground: how far the player may stray from the link he follows before the bot
 // finds its way again from the nearest node.
 constexpr float kOffLinkDistance = 4.0f;
-// A ride ends, and a wait is over, when the node beyond is this much nearer than its radius.
-constexpr float kStepAcross = 2.0f;
+// A ride ends, and a wait is over, when the node beyond is within its radius and this much more
+// across the ground.
+constexpr float kStepAcross = 3.0f;
+// A ride ends only once the feet are no more than this below the node beyond.
+constexpr float kStepDown = 0.3f;
 // Seconds on the ground before a jump link jumps, so that it is a plain jump, not a chained one.
 constexpr double kSettleSeconds = 0.2;
 // How long the bot steers onto an enemy it jumped at.
@@ -200,8 +203,13 @@ InputSample AutoPlayer::Sample(double now) {
       lastNode_ = graph_.Nearest(feet);
       return Sample(now);
     }
-    if (kind == NavLink::Ride && Across(feet, goal) > graph_.Radius(next) + kStepAcross) goal = from;
-    if (kind == NavLink::Wait && Across(from, goal) > graph_.Radius(next) + kStepAcross) goal = from;
+    // Riding: stay on the carried node until the next one is near and not above the feet.
+    // Waiting: stay until the carried node comes near, at about the height of this one.
+    const float stepAcross = graph_.Radius(next) + kStepAcross;
+    if (kind == NavLink::Ride && (Across(feet, goal) > stepAcross || feet.y < goal.y - kStepDown)) goal = from;
+    if (kind == NavLink::Wait && (Across(from, goal) > stepAcross || std::abs(from.y - goal.y) > kNodeHeight)) {
+      goal = from;
+    }
   }
   Say(fmt::format("{} by {} ({})", target->Path(), next < 0 ? graph_.Name(lastNode_) : graph_.Name(next),
                   NavLinkName(kind)));

@@ -1,5 +1,6 @@
 // The bot steers the shipped player through the controls alone: along the graph's links around
-// a wall whatever the camera's heading, up a jump link onto a block, onto a chaser in its way,
+// a wall whatever the camera's heading, up a jump link onto a block, on a lift up to a ledge,
+// onto a chaser in its way,
 // and it says what it does and what is wrong with the graph.
 
 #include <gtest/gtest.h>
@@ -88,6 +89,29 @@ TEST_F(AutoPlayerTest, TakesAJumpLinkOntoABlock) {
   EXPECT_TRUE(onTop) << "the bot ended at " << Feet().x << ", " << Feet().y << ", " << Feet().z << " doing "
                      << bot->Doing();
   EXPECT_EQ(bot->Doing(), "Flag by Nav/Top (jump)");
+}
+
+TEST_F(AutoPlayerTest, WaitsForTheLiftAndRidesItUpToALedge) {
+  // The lift goes 4 m up and down; the ledge beside its top is out of any jump's reach.
+  StaticBox(world.Scene(), "Ledge", {0, 2, 8.5f}, {3, 4, 3});
+  SceneObject& lift = world.Spawn("templates/level_objects/Lift.json", {0, 0.2f, 4});
+  NavNode& ground = Node("Ground", {0, 0, 1});
+  // A node on the lift rides with it: a child of the lift, on its top.
+  SceneObject& onLift = Place(world.Scene(), "On Lift", {0, 0.4f, 4}, IdentityRotation(), &lift);
+  NavNode& carried = onLift.AddComponent<NavNode>();
+  Node("Ledge Top", {0, 4, 7.6f});
+  ground.wait = {&onLift};
+  carried.ride = {Object("Ledge Top")};
+  world.Camera(200);
+  LogCapture log;
+  player = &world.Player({0, 0, -3});
+  Marker("Flag", "Respawn", {0, 5, 9});
+  const bool up = world.RunUntil([&] { return Feet().y > 3.9f && Feet().z > 6.6f; }, 1500);
+  EXPECT_TRUE(up) << "the bot ended at " << Feet().x << ", " << Feet().y << ", " << Feet().z << " doing "
+                  << bot->Doing();
+  EXPECT_EQ(log.Texts(LogLevel::Info),
+            (std::vector<std::string>{"Bot: Flag by Lift/On Lift (wait)", "Bot: Flag by Nav/Ledge Top (ride)"}))
+      << "it starts from the nearest node, waits there, then rides";
 }
 
 TEST_F(AutoPlayerTest, StompsAnEnemyInTheWay) {
