@@ -14,6 +14,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/ui/UiSystem.h"
 #include "launch/CommandLine.h"
 #include "launch/Game.h"
 #include "front_end/MainMenu.h"
@@ -120,7 +121,12 @@ int Windowed(const ct::LaunchOptions& o) {
   std::optional<nlohmann::json> report;
   ct::Result<void> saved = ct::Success();
   bool saveFailed = false;
+  // The bot, while it plays; the inspector shows what it is doing.
+  ct::AutoPlayer* bot = nullptr;
   w.onReady = [&](ct::Engine& engine) {
+    if (ct::UiSystem* ui = ct::UiSystem::Of(engine); ui && bot) {
+      ui->AddInspectorStat("bot", [bot] { return bot->Doing(); });
+    }
     ct::MainMenu::currentLvl = replay ? replay->level : o.headless.level;
     std::string scene = w.scene;
     if (scene.empty() && engine.Catalog() && !engine.Catalog()->BuildList().empty()) {
@@ -153,7 +159,7 @@ int Windowed(const ct::LaunchOptions& o) {
                                 .bot = o.headless.bot || (replay && replay->bot),
                                 .adsSwitch = ads});
     if (!game) return game.GetError();
-    if (o.headless.bot) (*game)->GetInput().AddSource(std::make_unique<ct::AutoPlayer>(**game));
+    if (o.headless.bot) bot = &(*game)->GetInput().AddSource(std::make_unique<ct::AutoPlayer>(**game));
     if (replay) {
       std::vector<ct::InputSample> input;
       for (const ct::ReplayFrame& frame : replay->frames) input.push_back(frame.input);
