@@ -224,8 +224,10 @@ TEST_F(ReplayFiles, ARunRecordedInAWindowReplaysHeadlessToTheSameReport) {
   const auto replay = dir_ / "window.replay.json";
   const auto windowReport = dir_ / "window.json", headlessReport = dir_ / "headless.json";
   const std::string watch = " --watch Player --field 'Player:Health.currentHealth'";
-  // Its own preferences file, so the run neither reads nor writes this machine's progress.
-  const std::string window = game + " --prefs '" + (dir_ / "prefs.json").string() +
+  // Its own preferences file, so the run neither reads nor writes this machine's progress. Under
+  // the leak checker, the software GL driver's own leftovers at the end of a window run show as
+  // a leak from an unknown module; the window's process does not check for leaks.
+  const std::string window = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + game + " --prefs '" + (dir_ / "prefs.json").string() +
                              "' --scene '3D Demo Scene' --frames 90 --record '" + replay.string() +
                              "' --report '" + windowReport.string() + "'" + watch + " 2>/dev/null";
   ASSERT_EQ(std::system(window.c_str()), 0) << window;
