@@ -5,7 +5,10 @@
 # make fuzz-build / make fuzz (the readers of outside files under libFuzzer, see fuzz/).
 
 JOBS ?= $(shell nproc)
+# CI builds with WERROR=ON: every warning stops the build. Players build without it.
+WERROR ?= OFF
 CMAKE_GEN = -G Ninja
+CMAKE_FLAGS = $(CMAKE_GEN) -DCUBETOWN_WERROR=$(WERROR)
 
 .PHONY: deps debug release asan play test test-asan bench check-assets fuzz-build fuzz clean
 
@@ -13,15 +16,15 @@ deps:
 	./tools/install-deps.sh
 
 debug: deps
-	cmake -S . -B build/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B build/debug $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build/debug -j $(JOBS)
 
 release: deps
-	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCUBETOWN_TESTS=OFF -DCUBETOWN_BENCH=ON
+	cmake -S . -B build/release $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCUBETOWN_TESTS=OFF -DCUBETOWN_BENCH=ON
 	cmake --build build/release -j $(JOBS)
 
 asan: deps
-	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Asan
+	cmake -S . -B build/asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Asan
 	cmake --build build/asan -j $(JOBS)
 
 # The game starts at its first scene, the splash, as a plain `cubetown` does.

@@ -1,8 +1,11 @@
 # One static library per source folder: every .cpp in the folder is part of it.
-# ct_folder_library(<target> <folder> [MORE_FOLDERS <folders...>] [DEPS <targets...>])
+# ct_folder_library(<target> <folder> [MORE_FOLDERS <folders...>] [DEPS <targets...>]
+#                   [PRIVATE_DEPS <targets...>])
 # MORE_FOLDERS joins folders whose code calls each other both ways into one library.
+# PRIVATE_DEPS are linked but their headers stay inside the library: the third-party libraries
+# only one engine folder may use.
 function(ct_folder_library target folder)
-  cmake_parse_arguments(ARG "" "" "MORE_FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "MORE_FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources)
   foreach(f IN ITEMS ${folder} ${ARG_MORE_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${f}/*.cpp")
@@ -18,9 +21,13 @@ function(ct_folder_library target folder)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPS})
   ct_warnings(${target})
 endfunction()
 
 function(ct_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(CUBETOWN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

@@ -7,6 +7,7 @@
 #include "ads/AdSetting.h"
 #include "ads/AdsSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/scene/Engine.h"
 
 namespace ct {
@@ -14,13 +15,21 @@ namespace ct {
 std::unique_ptr<AdsManager> AdsManager::_manager;
 
 AdsManager& AdsManager::defaultManager() {
-  if (!_manager) _manager.reset(new AdsManager());
+  if (AdsSystem* system = AdsSystem::Current()) return system->Manager();
+  if (!_manager) _manager.reset(new AdsManager(std::make_unique<SimulatedAdNetwork>()));
   return *_manager;
 }
 
-void AdsManager::DestroyDefaultManager() { _manager.reset(); }
+void AdsManager::DestroyDefaultManager() {
+  if (AdsSystem* system = AdsSystem::Current()) system->ResetManager();
+  _manager.reset();
+}
 
-AdsManager::AdsManager() : network_(AdNetwork::Current()) {
+AdsManager::AdsManager(std::unique_ptr<AdNetwork> own) : AdsManager(*own, nullptr) {
+  ownNetwork_ = std::move(own);
+}
+
+AdsManager::AdsManager(AdNetwork& network, Engine* engine) : network_(network), engine_(engine) {
   SceneToLoad.clear();
   if (AdSetting::testMode) {
     AdSetting::zorvAppID = AdTestIdentifiers::appID;
@@ -110,8 +119,8 @@ void AdsManager::UnsubscribeInterstitial() {
 }
 
 void AdsManager::LoadScene(const std::string& name) {
-  if (Engine* engine = AdsSystem::CurrentEngine()) {
-    engine->LoadScene(name);
+  if (engine_) {
+    engine_->LoadScene(name);
   } else {
     Log::Warning(fmt::format("AdsManager: no engine to load scene \"{}\" on", name));
   }
@@ -149,8 +158,7 @@ void AdsManager::ShowZorvInterstitial(std::string_view targetScene) {
   // A caller's scene name is loaded only if the game has such a scene.
   std::string target(targetScene);
   if (!target.empty()) {
-    const Engine* engine = AdsSystem::CurrentEngine();
-    const auto* list = engine && engine->Catalog() ? &engine->Catalog()->BuildList() : nullptr;
+    const auto* list = engine_ && engine_->Catalog() ? &engine_->Catalog()->BuildList() : nullptr;
     if (!list || std::find(list->begin(), list->end(), target) == list->end()) {
       Log::Warning(fmt::format(
           "ShowZorvInterstitial: scene \"{}\" is not in the build list and will not be loaded",

@@ -1,8 +1,9 @@
 #pragma once
-// The one advert manager of the process: starts the advert network, requests the banner, the
+// The game's advert manager: starts the advert network, requests the banner, the
 // interstitials and the rewarded video, shows them when asked, and tells the level how a
 // rewarded video went through two process-wide flags. It is no scene object: it outlives every
-// scene load. Advert events reach its handlers through AdsSystem, on the main thread.
+// scene load. The engine's AdsSystem owns it with its network; advert events reach its handlers
+// through that system, on the main thread.
 
 #include <functional>
 #include <memory>
@@ -13,13 +14,18 @@
 #include "engine/platform/AdNetwork.h"
 
 namespace ct {
+class Engine;
+}
+namespace ct {
 
-/// The process-wide advert manager. Reach it through defaultManager(). Main thread only.
+/// The game's advert manager. Reach it through defaultManager(). Main thread only.
 class AdsManager {
  public:
-  /// The single manager, made on the first call (which starts the network on
-  /// AdNetwork::Current() and requests the banner, the first interstitial and the rewarded
-  /// video); every later call returns the same object. Valid until DestroyDefaultManager().
+  /// The manager of the game's advert system (the AdsSystem made last, while it exists), made
+  /// on the first call (which starts its network and requests the banner, the first
+  /// interstitial and the rewarded video); every later call returns the same object until the
+  /// system goes. Without an advert system, a manager over a simulated network of its own,
+  /// with no engine to load scenes on. Valid until DestroyDefaultManager() or its system's end.
   static AdsManager& defaultManager();
   /// Frees the manager, if any, so the next defaultManager() makes a new one. Tests use it to
   /// start each case afresh; the game never calls it.
@@ -87,13 +93,19 @@ class AdsManager {
   void HandleRewardBasedVideoLeftApplication(AdObject& sender, const AdEventArgs& args);
 
  private:
-  AdsManager();
+  friend class AdsSystem;
+  /// A manager over `network`, loading scenes on `engine` (null: none); both outlive it.
+  AdsManager(AdNetwork& network, Engine* engine);
+  /// A manager over a network it owns, with no engine.
+  explicit AdsManager(std::unique_ptr<AdNetwork> own);
   void RequestBanner();
   void RequestInterstitial();
   void RequestRewardBasedVideo();
   void UnsubscribeInterstitial();
   void LoadScene(const std::string& name);
 
+  // The network of a manager made without an advert system; it goes after the adverts.
+  std::unique_ptr<AdNetwork> ownNetwork_;
   std::shared_ptr<BannerView> bannerView;
   std::shared_ptr<InterstitialAd> interstitial;
   std::shared_ptr<RewardBasedVideoAd> rewardBasedVideo;
@@ -106,6 +118,7 @@ class AdsManager {
   int preLevel = 0;
 
   AdNetwork& network_;
+  Engine* engine_ = nullptr;
   // Subscriptions to the current interstitial's events.
   AdEvent<AdEventArgs>::Token interstitialFailedToken_ = 0, interstitialClosedToken_ = 0,
                               interstitialLoadedToken_ = 0;

@@ -1,6 +1,7 @@
 #include "ads/AdsSystem.h"
 
-#include "engine/platform/AdNetwork.h"
+#include "ads/AdsManager.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/scene/Engine.h"
 
 namespace ct {
@@ -9,21 +10,35 @@ namespace {
 AdsSystem* current = nullptr;
 }  // namespace
 
-AdsSystem::AdsSystem(Engine& engine) : engine_(engine), lastRealTime_(engine.GetTime().RealTime()) {
+AdsSystem::AdsSystem(Engine& engine, std::unique_ptr<AdNetwork> network)
+    : engine_(engine),
+      // No real network exists on the machines the game runs on; it serves its own test adverts.
+      network_(network ? std::move(network) : std::make_unique<SimulatedAdNetwork>()),
+      lastRealTime_(engine.GetTime().RealTime()) {
   current = this;
 }
 
 AdsSystem::~AdsSystem() {
+  manager_.reset();
   if (current == this) current = nullptr;
 }
+
+AdsManager& AdsSystem::Manager() {
+  if (!manager_) manager_.reset(new AdsManager(*network_, &engine_));
+  return *manager_;
+}
+
+void AdsSystem::ResetManager() { manager_.reset(); }
 
 void AdsSystem::OnFrameBegin() {
   // Adverts play in real time: a stopped game (death, pause) still runs its rewarded video.
   const double now = engine_.GetTime().RealTime();
-  AdNetwork::Current().DeliverEvents(now - lastRealTime_);
+  network_->DeliverEvents(now - lastRealTime_);
   lastRealTime_ = now;
 }
 
-Engine* AdsSystem::CurrentEngine() { return current ? &current->engine_ : nullptr; }
+AdsSystem* AdsSystem::Of(const Engine& engine) { return engine.GetSystem<AdsSystem>(); }
+
+AdsSystem* AdsSystem::Current() { return current; }
 
 }  // namespace ct

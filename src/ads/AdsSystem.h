@@ -1,11 +1,16 @@
 #pragma once
-// Ties the process-wide advert manager to an engine: advert events are delivered on the main
-// thread at the start of every frame, and the manager loads its scenes on this engine.
+// The engine's advert system: it owns the advert network and the advert manager over it,
+// delivers the network's events on the main thread at the start of every frame, and is the
+// engine the manager loads its scenes on. Both go with the engine.
 
+#include <memory>
+
+#include "engine/platform/AdNetwork.h"
 #include "engine/scene/EngineSystem.h"
 
 namespace ct {
 
+class AdsManager;
 class Engine;
 
 /// The engine's advert hook. Add one to every engine that shows adverts. At the start of each
@@ -14,20 +19,36 @@ class Engine;
 /// there and never inside a caller's operation.
 class AdsSystem : public EngineSystem {
  public:
-  /// Hooks `engine`, which owns this system; it becomes the engine the manager loads scenes on.
-  explicit AdsSystem(Engine& engine);
+  /// Hooks `engine`, which owns this system, over `network` (null: a simulated network with
+  /// default settings). It becomes the system AdsManager::defaultManager() answers from.
+  AdsSystem(Engine& engine, std::unique_ptr<AdNetwork> network);
   ~AdsSystem() override;
   AdsSystem(const AdsSystem&) = delete;
   AdsSystem& operator=(const AdsSystem&) = delete;
 
+  /// The network this system owns.
+  AdNetwork& Network() const { return *network_; }
+  /// The advert manager over this system's network, made on the first call (which starts the
+  /// network and requests the banner, the first interstitial and the rewarded video).
+  AdsManager& Manager();
+  /// Frees the manager, if any, so the next Manager() makes a new one.
+  void ResetManager();
+  /// The engine that owns this system.
+  Engine& GetEngine() const { return engine_; }
+
   /// Delivers the advert network's due events.
   void OnFrameBegin() override;
 
-  /// The engine of the AdsSystem made last, while that system exists; null before and after.
-  static Engine* CurrentEngine();
+  /// The engine's advert system, if it has one.
+  static AdsSystem* Of(const Engine& engine);
+  /// The AdsSystem made last, while it exists; null before and after.
+  static AdsSystem* Current();
 
  private:
   Engine& engine_;
+  std::unique_ptr<AdNetwork> network_;
+  // Goes before the network it subscribes to.
+  std::unique_ptr<AdsManager> manager_;
   double lastRealTime_ = 0;
 };
 

@@ -12,7 +12,7 @@
 #include "engine/input/RecordedInput.h"
 #include "engine/devtools/DevTools.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/platform/WindowedRun.h"
+#include "launch/WindowedRun.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/ui/UiSystem.h"
 #include "launch/CommandLine.h"
@@ -23,11 +23,23 @@
 
 namespace {
 
+/// The assets folder the arguments name, or the one the game finds by itself.
+ct::Result<std::filesystem::path> AssetsDir(const ct::LaunchOptions& o) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  auto found = ct::FindAssetsDir();
+  if (!found) return ct::Error{found.Message() + "; give one with --assets DIR"};
+  return found;
+}
+
 int CheckAssets(const ct::LaunchOptions& o) {
   ct::RegisterAllComponents(ct::ComponentRegistry::Global());
-  std::filesystem::path assets = o.assetsDir.empty() ? ct::DefaultAssetsDir() : o.assetsDir;
+  auto assets = AssetsDir(o);
+  if (!assets) {
+    std::fprintf(stderr, "cubetown: %s\n", assets.Message().c_str());
+    return 1;
+  }
   std::vector<std::string> errors;
-  ct::Result<void> r = ct::CheckAllAssets(assets, errors);
+  ct::Result<void> r = ct::CheckAllAssets(*assets, errors);
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!r) {
     std::fprintf(stderr, "%s\n", r.Message().c_str());
@@ -95,7 +107,12 @@ int Windowed(const ct::LaunchOptions& o) {
   if (!LoadReplayOption(o, replay)) return 1;
   const uint64_t seed = replay ? replay->seed : o.headless.seed;
   const std::string ads = replay ? replay->ads : o.adsSwitch;
-  std::filesystem::path assets = o.assetsDir.empty() ? ct::DefaultAssetsDir() : o.assetsDir;
+  auto found = AssetsDir(o);
+  if (!found) {
+    std::fprintf(stderr, "cubetown: %s\n", found.Message().c_str());
+    return 1;
+  }
+  const std::filesystem::path assets = *found;
   ct::WindowedRunOptions w;
   w.assetRoot = assets;
   w.scene = replay ? replay->scene : o.headless.scene;

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/AdsSystem.h"
 #include "combat/Health.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Tags.h"
 #include "engine/ui/UiElements.h"
 #include "player/PlayerMove.h"
 
@@ -37,8 +40,6 @@ constexpr double kContinueRetrySeconds = 1.0;
 // Metres (height counting half) between a gem or checkpoint and its nearest node beyond which
 // the graph is taken not to lead there.
 constexpr float kTargetOffGraph = 6.0f;
-constexpr std::string_view kCoinTag = "Coin";
-constexpr std::string_view kRespawnTag = "Respawn";
 
 float Across(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -78,7 +79,8 @@ void AutoPlayer::PrepareGraph(Scene& scene) {
 
 bool AutoPlayer::PressContinue(Scene& scene) {
   // A full-screen advert (the game-over interstitial) covers the panel: nothing to press yet.
-  if (const auto* network = dynamic_cast<const SimulatedAdNetwork*>(&AdNetwork::Current());
+  const AdsSystem* ads = AdsSystem::Of(engine_);
+  if (const auto* network = ads ? dynamic_cast<const SimulatedAdNetwork*>(&ads->Network()) : nullptr;
       network && network->View().fullScreenShown) {
     return false;
   }
@@ -139,7 +141,7 @@ Vec3 AutoPlayer::Steer(Vec3 feet, Vec3 towards) const {
   d /= length;
   // The controls steer relative to the camera's heading, which the bot reads every frame.
   float heading = 0;
-  if (SceneObject* cam = engine_.CurrentScene().FindWithTag(kMainCameraTag)) heading = cam->transform.EulerAngles().y;
+  if (const Camera* cam = Camera::Main(engine_.CurrentScene())) heading = cam->Object().transform.EulerAngles().y;
   const float r = glm::radians(heading);
   const Vec2 forward(std::sin(r), std::cos(r)), right(std::cos(r), -std::sin(r));
   return Vec3(glm::dot(d, right), glm::dot(d, forward), 0);

@@ -58,9 +58,11 @@ PreferencesStore OpenPreferences(const GameOptions& options) {
 
 Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   RegisterAllComponents(ComponentRegistry::Global());
-  std::filesystem::path assets = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+  std::filesystem::path assets = options.assetsDir;
   if (assets.empty()) {
-    return Error{"no assets folder found beside the game; give one with --assets DIR"};
+    auto found = FindAssetsDir();
+    if (!found) return Error{found.Message() + "; give one with --assets DIR"};
+    assets = *found;
   }
   auto catalog = FileSceneCatalog::Open(assets);
   if (!catalog) return catalog.GetError();
@@ -89,14 +91,12 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   auto frontEnd = FrontEndSettings::Load(assets / "settings/front_end.json");
   if (!frontEnd) Log::Error(frontEnd.Message());
   engine->AddSystem(std::make_unique<FrontEndSettings>(frontEnd ? std::move(*frontEnd) : FrontEndSettings{}));
-  AdNetwork::Install(std::make_unique<SimulatedAdNetwork>(ads));
-  engine->AddSystem(std::make_unique<AdsSystem>(*engine));
+  engine->AddSystem(std::make_unique<AdsSystem>(*engine, std::make_unique<SimulatedAdNetwork>(ads)));
   return engine;
 }
 
 void ResetProcessWideValues() {
   AdsManager::DestroyDefaultManager();
-  AdNetwork::Install(nullptr);
   AdSetting::RestoreDefaults();
   AdsManager::adSeen = AdsManager::adNotSeen = false;
   Health::isDeath = false;

@@ -5,16 +5,18 @@
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "player/MotionMath.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
 namespace {
-constexpr std::string_view kWaterTag = "Water";
 constexpr float kPullIn = 0.99f;
 constexpr float kLetOut = 1.01f;
 }  // namespace
@@ -54,7 +56,8 @@ void CameraFollow::OnFrame() {
   SceneObject* goal = followTarget.Get();
   if (!followed || !goal) return;
   const float dt = GetEngine().GetTime().DeltaTime();
-  const Vec3 centre = followed->transform.Position();
+  // The target as drawn: a body between physics steps is drawn ahead of its last step.
+  const Vec3 centre = RenderSystem::DrawnWorldPoseOf(*followed).position;
   Transform& g = goal->transform;
 
   g.SetPosition(centre);

@@ -1,5 +1,6 @@
 #include "player/SmoothFollowCSharp.h"
 
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/HandleCodec.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -20,18 +21,20 @@ void SmoothFollowCSharp::OnLateFrame() {
   SceneObject* followed = target.Get();
   if (!followed) return;
   const float dt = GetEngine().GetTime().DeltaTime();
-  const Transform& t = followed->transform;
+  // The target as drawn: a body between physics steps is drawn ahead of its last step.
+  const DrawnPose t = RenderSystem::DrawnWorldPoseOf(*followed);
+  const Vec3 drawn = t.position;
   Transform& camera = GetTransform();
 
-  const float wantedHeading = t.EulerAngles().y;
-  const float wantedHeight = t.Position().y + height;
+  const float wantedHeading = RotationToEuler(t.rotation).y;
+  const float wantedHeight = drawn.y + height;
   const float heading = LerpAngle(camera.EulerAngles().y, wantedHeading, rotationDamping * dt);
   const float currentHeight = LerpClamped(camera.Position().y, wantedHeight, heightDamping * dt);
 
-  Vec3 position = t.Position() - EulerToRotation({0, heading, 0}) * kWorldForward * distance;
+  Vec3 position = drawn - EulerToRotation({0, heading, 0}) * kWorldForward * distance;
   position.y = currentHeight;
   camera.SetPosition(position);
-  camera.LookAt(t.Position(), kWorldUp);
+  camera.LookAt(drawn, kWorldUp);
 }
 
 }  // namespace ct

@@ -40,7 +40,6 @@ class AdsManagerTest : public ::testing::Test {
   void TearDown() override {
     AdsManager::DestroyDefaultManager();
     engine_.reset();
-    AdNetwork::Install(nullptr);
     AdSetting::RestoreDefaults();
     AdsManager::adSeen = AdsManager::adNotSeen = false;
   }
@@ -51,14 +50,13 @@ class AdsManagerTest : public ::testing::Test {
     AdSetting::RestoreDefaults();
     auto network = std::make_unique<SimulatedAdNetwork>(settings);
     network_ = network.get();
-    AdNetwork::Install(std::move(network));
     engine_ = std::make_unique<Engine>();
     auto catalog = std::make_unique<test::CodeSceneCatalog>();
     for (const char* name : {"Splash", "MainMenu", "3D Demo Scene"}) {
       catalog->Add(name, [](Scene&) { return Success(); });
     }
     engine_->SetCatalog(std::move(catalog));
-    engine_->AddSystem(std::make_unique<AdsSystem>(*engine_));
+    engine_->AddSystem(std::make_unique<AdsSystem>(*engine_, std::move(network)));
     ASSERT_TRUE(engine_->LoadSceneNow("3D Demo Scene").Ok());
   }
 

@@ -14,6 +14,7 @@
 
 #include "ads/AdSetting.h"
 #include "ads/AdsManager.h"
+#include "ads/AdsSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/PreferencesStore.h"
 #include "engine/platform/SimulatedAdNetwork.h"
@@ -48,7 +49,6 @@ class FrontEndFixture : public ::testing::Test {
   void StartGame(const std::string& ads = "delay=0.5") {
     engine_.reset();
     AdsManager::DestroyDefaultManager();
-    AdNetwork::Install(nullptr);
     auto game = CreateGame({.assetsDir = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets",
                             .headless = true,
                             .prefsFile = PrefsFile(),
@@ -94,14 +94,13 @@ class FrontEndFixture : public ::testing::Test {
     ASSERT_TRUE(b->IsActiveAndEnabled() && b->interactable) << path << " cannot be pressed";
     b->Click();
   }
-  SimulatedAdNetwork& Network() { return static_cast<SimulatedAdNetwork&>(AdNetwork::Current()); }
+  SimulatedAdNetwork& Network() { return static_cast<SimulatedAdNetwork&>(AdsSystem::Of(*engine_)->Network()); }
 
   std::unique_ptr<Engine> engine_;
 
  private:
   static void Reset() {
     AdsManager::DestroyDefaultManager();
-    AdNetwork::Install(nullptr);
     AdSetting::RestoreDefaults();
     AdsManager::adSeen = AdsManager::adNotSeen = false;
     MainMenu::isNext = false;

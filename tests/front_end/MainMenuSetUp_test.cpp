@@ -20,7 +20,6 @@ class MainMenuSetUpTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     AdsManager::DestroyDefaultManager();
-    AdNetwork::Install(nullptr);
     AdSetting::RestoreDefaults();
     MainMenu::currentLvl = 1;
   }

@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/platform/SimulatedAdOverlay.h"
+#include "launch/SimulatedAdOverlay.h"
 #include "engine/platform/SystemShell.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -309,7 +309,7 @@ TEST_F(MainMenuTest, ButtonsStayClearOfTheBannerOnALaptopAndAPhone) {
     engine_->AddSystem(std::make_unique<RenderSystem>(*engine_, RenderSettings{.width = c.width, .height = c.height}));
     UiSystem& ui = engine_->AddSystem(std::make_unique<UiSystem>(
         *engine_, UiSettings{.assetRoot = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets"}));
-    ShowSimulatedAdverts(ui);
+    ShowSimulatedAdverts(ui, *engine_);
     Load("Splash");
     RunSeconds(0.8);
     ASSERT_EQ(SceneName(), "MainMenu");

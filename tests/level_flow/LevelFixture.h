@@ -69,16 +69,15 @@ class LevelWorld : public PlayerWorld {
     ResetProcessWideValues();
     auto network = std::make_unique<SimulatedAdNetwork>(ads);
     network_ = network.get();
-    AdNetwork::Install(std::move(network));
-    // The splash screen makes the manager in the game, which starts loading the adverts.
-    AdsManager::defaultManager();
     auto catalog = std::make_unique<CodeSceneCatalog>();
     for (const char* name : {"Splash", "MainMenu", "3D Demo Scene"}) {
       catalog->Add(name, [](ct::Scene&) { return Success(); });
     }
     engine.SetCatalog(std::move(catalog));
     engine.AddSystem(std::make_unique<StoredProgress>(PreferencesStore::InMemory()));
-    engine.AddSystem(std::make_unique<AdsSystem>(engine));
+    engine.AddSystem(std::make_unique<AdsSystem>(engine, std::move(network)));
+    // The splash screen makes the manager in the game, which starts loading the adverts.
+    AdsManager::defaultManager();
 
     Floor(Scene());
     SceneObject& camera = Camera();

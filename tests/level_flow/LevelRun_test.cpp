@@ -123,7 +123,7 @@ class LevelRun : public ::testing::Test {
   }
   /// Runs until the interstitial shown at game over has been closed and the video has loaded.
   void WaitForTheInterstitial() {
-    auto* network = dynamic_cast<SimulatedAdNetwork*>(&AdNetwork::Current());
+    auto* network = dynamic_cast<SimulatedAdNetwork*>(&AdsSystem::Of(*engine_)->Network());
     ASSERT_NE(network, nullptr);
     ASSERT_TRUE(RunUntil([&] {
       return !network->View().fullScreenShown && AdsManager::defaultManager().RewardLoaded();
@@ -180,7 +180,7 @@ TEST_F(LevelRun, TenGemsAndThreeCheckpointsClearLevelOne) {
   Key(Key::Tab);
   engine_->Frame(kFrame);
   EXPECT_EQ(Focused(), "Restart Button");
-  EndGame(*engine_);
+  ASSERT_TRUE(EndGame(*engine_).Ok());
   EXPECT_EQ(PreferencesStore::Open(Prefs()).GetInt("LvlCleared"), 1);
 }
 

@@ -12,7 +12,11 @@ namespace ct::test {
 /// Every object (path, tag, layer, active flag, local pose) and every component field value.
 inline std::string DumpScene(const Scene& scene) {
   struct PathNames final : FieldWriteContext {
-    std::string ReferenceTo(const SceneObject& o) const override { return "@" + o.Path(); }
+    std::string ReferenceTo(const SceneObject& o) const override {
+      std::string reference(1, '@');
+      reference += o.Path();
+      return reference;
+    }
   } names;
   std::string out;
   scene.ForEachObject([&](SceneObject& o) {

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "engine/core/AssetPath.h"
+
 namespace ct {
 
 namespace fs = std::filesystem;
@@ -34,24 +36,31 @@ bool IsInside(const fs::path& root, const fs::path& path) {
 
 }  // namespace
 
-fs::path DefaultAssetsDir() {
-#ifdef CUBETOWN_ASSETS_DIR
-  if (HoldsBuildList(CUBETOWN_ASSETS_DIR)) return fs::path(CUBETOWN_ASSETS_DIR);
-#endif
-  for (fs::path dir = ExecutableDir(); !dir.empty(); dir = dir.parent_path()) {
-    if (HoldsBuildList(dir / "assets")) return dir / "assets";
-    if (dir == dir.root_path()) break;
+std::vector<fs::path> AssetsDirCandidates() {
+  std::vector<fs::path> candidates;
+  if (fs::path exe = ExecutableDir(); !exe.empty()) {
+    candidates.push_back((exe.parent_path() / "share" / "cubetown" / "assets").lexically_normal());
   }
-  return {};
+#ifdef CUBETOWN_ASSETS_DIR
+  candidates.emplace_back(CUBETOWN_ASSETS_DIR);
+#endif
+  return candidates;
+}
+
+Result<fs::path> FindAssetsDir(const std::vector<fs::path>& candidates) {
+  std::string tried;
+  for (const fs::path& dir : candidates) {
+    if (HoldsBuildList(dir)) return dir;
+    tried += fmt::format("{}{}", tried.empty() ? "" : ", ", dir.string());
+  }
+  if (tried.empty()) tried = "none";
+  return Error{fmt::format("no assets folder (one holding scenes/build.json) found; tried: {}", tried)};
 }
 
 Result<fs::path> ResolveAssetPath(const fs::path& assetsRoot, std::string_view relative) {
   if (relative.empty()) return Error{"path is empty"};
-  fs::path given{std::string(relative)};
-  if (given.is_absolute() || given.has_root_name() || given.has_root_directory() ||
-      relative.front() == '\\' || relative.find(':') != std::string_view::npos) {
-    return Error{fmt::format("path \"{}\" must be relative to assets/", relative)};
-  }
+  if (auto r = CheckAssetPath(relative); !r) return r.GetError();
+  const fs::path given{std::string(relative)};
   std::error_code ec;
   fs::path root = fs::weakly_canonical(fs::absolute(assetsRoot, ec), ec);
   if (ec) return Error{fmt::format("path \"{}\": the assets folder cannot be read", relative)};

@@ -2,17 +2,23 @@
 // Where the assets folder is, and how paths named in scene data are checked against it.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Result.h"
 
 namespace ct {
 
-/// The assets folder used when the game is given none: the folder the build names in
-/// CUBETOWN_ASSETS_DIR if it defines one, otherwise the first folder called "assets" holding
-/// scenes/build.json beside the executable or beside one of the folders above it. Empty when
-/// there is none.
-std::filesystem::path DefaultAssetsDir();
+/// Where the game looks for its assets folder when it is given none, in order: where an
+/// installed game keeps them (share/cubetown/assets beside the bin/ folder of the executable),
+/// then the source tree's folder a development build was made from.
+std::vector<std::filesystem::path> AssetsDirCandidates();
+
+/// The first of `candidates` that is an assets folder (it holds scenes/build.json). Fails,
+/// naming every folder tried, when none is.
+Result<std::filesystem::path> FindAssetsDir(
+    const std::vector<std::filesystem::path>& candidates = AssetsDirCandidates());
 
 /// The file that `relative` ("templates/Gem.json", relative to the assets folder) names under
 /// `assetsRoot`, as an absolute, normalised path. Fails, saying why, when the path is empty,

@@ -100,12 +100,15 @@ class AudioSystem final : public EngineSystem {
   void PlaySource(AudioSource& source);
   void StopSource(AudioSource& source);
   bool IsSourcePlaying(const AudioSource& source) const;
-  /// Takes note of a new source so its object's activation and its fields are followed.
+  /// Takes note of a new source so its object's activation and its fields are followed; one
+  /// that plays on creation starts when the creation it is part of has ended.
   void AddSource(AudioSource& source);
   /// Stops and forgets a source that is being removed.
   void RemoveSource(AudioSource& source);
 
   void OnFrameBegin() override;
+  /// Starts the sources that play on creation, as their owners' creation left them.
+  void OnCreationFinished() override;
   void OnFrameEnd() override;
 
  private:
@@ -140,6 +143,8 @@ class AudioSystem final : public EngineSystem {
   std::map<std::string, Clip> clips_;
   std::map<SoundVoiceId, Voice> voices_;
   std::vector<Tracked> sources_;
+  /// Sources that play on creation, waiting for the creation they are part of to end.
+  std::vector<Handle<AudioSource>> startingSources_;
   std::vector<SoundRecord> record_;
   double lastRealTime_ = 0;
 };

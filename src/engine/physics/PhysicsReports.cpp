@@ -150,17 +150,26 @@ ReportEvent PhysicsWorld::Impl::ExitOf(const PairState& pair) const {
 void PhysicsWorld::Impl::GatherReports() {
   events_.clear();
   contacts_.clear();
+  // The pairs the step's solver answered, found at the poses the step began with (a kinematic
+  // mover's push among them), then the pairs that met during the step.
+  GatherTouches();
+  FindTouchesAfterStep();
+  GatherTouches();
+
+  // Pairs not seen in this step have parted.
+  auto& pairs = pairs_.Pairs();
+  for (std::size_t i = pairs.size(); i-- > 0;) {
+    if (pairs[i].lastStep == stepIndex_) continue;
+    events_.push_back(ExitOf(pairs[i]));
+    pairs_.RemoveAt(i);
+  }
+}
+
+void PhysicsWorld::Impl::GatherTouches() {
+  ++passIndex_;
   extraManifolds_.clear();
   auto velocityOf = [](const ColliderRecord& c) {
     return c.placedOn ? c.placedOn->preSolveVelocity : Vec3(0);
-  };
-  auto appendContacts = [&](const btPersistentManifold& m, bool flip) {
-    for (int k = 0; k < m.getNumContacts(); ++k) {
-      const btManifoldPoint& p = m.getContactPoint(k);
-      Vec3 normal = FromBt(p.m_normalWorldOnB);
-      contacts_.push_back({(FromBt(p.m_positionWorldOnA) + FromBt(p.m_positionWorldOnB)) * 0.5f,
-                           flip ? -normal : normal, p.getDistance()});
-    }
   };
 
   const int manifolds = dispatcher_->getNumManifolds();
@@ -200,8 +209,9 @@ void PhysicsWorld::Impl::GatherReports() {
       pair->b = b->id;
       phase = ReportPhase::Enter;
     } else if (pair->lastStep == stepIndex_) {
-      // A second manifold of the same pair: its points join the first one's report.
-      if (!trigger) extraManifolds_.push_back({pair->eventIndex, m});
+      // Seen by an earlier look in this step: its report stands. A second manifold of the same
+      // pair in this look: its points join the first one's report.
+      if (!trigger && pair->lastPass == passIndex_) extraManifolds_.push_back({pair->eventIndex, m});
       continue;
     }
     if (phase == ReportPhase::Enter) {
@@ -209,6 +219,7 @@ void PhysicsWorld::Impl::GatherReports() {
       pair->relativeVelocity = trigger ? Vec3(0) : velocityOf(*b) - velocityOf(*a);
     }
     pair->lastStep = stepIndex_;
+    pair->lastPass = passIndex_;
     pair->eventIndex = uint32_t(events_.size());
     ReportEvent e{a->id, b->id, trigger, phase, pair->relativeVelocity};
     e.listenersA = ListenersOf(*a);
@@ -216,7 +227,7 @@ void PhysicsWorld::Impl::GatherReports() {
     if (!trigger && (e.listenersA | e.listenersB)) {
       // Bullet's normal points from body1 towards body0; a's report wants it towards a.
       e.contactBegin = uint32_t(contacts_.size());
-      appendContacts(*m, swapped);
+      AppendContacts(*m, swapped);
       e.contactCount = uint32_t(contacts_.size()) - e.contactBegin;
     }
     events_.push_back(e);
@@ -230,17 +241,18 @@ void PhysicsWorld::Impl::GatherReports() {
     for (uint32_t k = 0; k < e.contactCount; ++k) contacts_.push_back(contacts_[e.contactBegin + k]);
     // Flip when this manifold's body0 is not a's side.
     const ColliderRecord* a = colliders_.Get(e.a);
-    appendContacts(*m, ColliderOf(m->getBody0(), m->getContactPoint(0).m_index0) != a);
+    AppendContacts(*m, ColliderOf(m->getBody0(), m->getContactPoint(0).m_index0) != a);
     e.contactBegin = begin;
     e.contactCount = uint32_t(contacts_.size()) - begin;
   }
+}
 
-  // Pairs not seen in this step have parted.
-  auto& pairs = pairs_.Pairs();
-  for (std::size_t i = pairs.size(); i-- > 0;) {
-    if (pairs[i].lastStep == stepIndex_) continue;
-    events_.push_back(ExitOf(pairs[i]));
-    pairs_.RemoveAt(i);
+void PhysicsWorld::Impl::AppendContacts(const btPersistentManifold& m, bool flip) {
+  for (int k = 0; k < m.getNumContacts(); ++k) {
+    const btManifoldPoint& p = m.getContactPoint(k);
+    Vec3 normal = FromBt(p.m_normalWorldOnB);
+    contacts_.push_back({(FromBt(p.m_positionWorldOnA) + FromBt(p.m_positionWorldOnB)) * 0.5f,
+                         flip ? -normal : normal, p.getDistance()});
   }
 }
 

@@ -85,10 +85,19 @@ void PhysicsWorld::Impl::Step(float dt) {
   UpdateBodyTriggerPoses();
   // Exactly one step of dt: no sub-steps, no interpolation inside Bullet.
   world_->stepSimulation(dt, 0, dt);
-  aabbsDirty_ = true;
   WriteBack();
   CheckJoints();
   GatherReports();
+}
+
+void PhysicsWorld::Impl::FindTouchesAfterStep() {
+  // The simulation looks for contacts before it moves the bodies, so a pair that meets during
+  // this step would first show in the next one, carrying that step's velocity. Looking again at
+  // the poses the step ended with reports the touch in the step it begins, with the velocity
+  // the bodies met with (the solver has not answered it yet).
+  UpdateBodyTriggerPoses();
+  world_->performDiscreteCollisionDetection();
+  aabbsDirty_ = false;
 }
 
 void PhysicsWorld::Impl::PrepareBodies(float dt) {

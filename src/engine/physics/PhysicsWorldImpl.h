@@ -216,6 +216,8 @@ struct PairState {
   SlotId a, b;
   bool trigger = false;
   uint64_t lastStep = 0;
+  /// The last look at the touching pairs that saw it (two looks a step).
+  uint64_t lastPass = 0;
   /// b's velocity minus a's at first contact.
   Vec3 relativeVelocity{0, 0, 0};
   uint32_t eventIndex = 0;
@@ -283,9 +285,15 @@ class PhysicsWorld::Impl {
 
   // Stepping (PhysicsWorld.cpp).
   void Step(float stepSeconds);
+  /// Finds the pairs that touch at the poses the step ended with.
+  void FindTouchesAfterStep();
 
   // Reports (PhysicsReports.cpp).
   void GatherReports();
+  /// Turns the manifolds as they stand into this step's reports, for pairs not yet seen in it.
+  void GatherTouches();
+  /// Adds a manifold's points to the contact list, normals flipped when `flip`.
+  void AppendContacts(const btPersistentManifold& m, bool flip);
   void DeliverReports();
   /// Exit reports for pairs whose collider is about to be freed, while both are still whole.
   void ReportDestroyedPairs();
@@ -361,6 +369,7 @@ class PhysicsWorld::Impl {
   uint64_t bodiesVersion_ = 0;
 
   uint64_t stepIndex_ = 0;
+  uint64_t passIndex_ = 0;
   float lastStep_ = 0.02f;
   bool aabbsDirty_ = true;
 

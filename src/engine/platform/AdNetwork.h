@@ -1,7 +1,7 @@
 #pragma once
 // The advert network as the game sees it: initialisation, a banner view, interstitials and the
-// one shared rewarded video, each with the events the game listens to. One network serves the
-// whole process. Events are raised only from DeliverEvents(), which the engine calls on its main
+// one shared rewarded video, each with the events the game listens to. The game's advert system
+// owns its network. Events are raised only from DeliverEvents(), which the engine calls on its main
 // thread at the start of every frame, so no handler ever runs inside one of the game's own calls.
 
 #include <cstdint>
@@ -160,14 +160,6 @@ class AdNetwork {
   /// fallen due, in the order they fell due. Events that fall due during the call wait for the
   /// next one. Called by the engine at the start of each frame; the only place events are raised.
   virtual void DeliverEvents(double realSeconds) = 0;
-
-  /// The process's network: the one installed last, or a simulated network with default
-  /// settings on first use when none was installed.
-  static AdNetwork& Current();
-  /// Makes `network` the process's network, freeing the previous one; null goes back to a
-  /// default simulated network at the next Current(). Install it before the advert manager is
-  /// first used: adverts of the old network must all be gone by then.
-  static void Install(std::unique_ptr<AdNetwork> network);
 };
 
 }  // namespace ct

@@ -289,6 +289,15 @@ bool Window::HasTouchScreen() const {
   return false;
 }
 
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  return 60;
+}
+
 void Window::SetFullscreen(bool fullscreen) {
   if (fullscreen == fullscreen_) return;
   if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {

@@ -43,6 +43,8 @@ class Window {
   Vec2 DrawableSize() const;
   /// Whether a touch screen is attached.
   bool HasTouchScreen() const;
+  /// Frames per second the display shows (60 when it does not say).
+  int RefreshRate() const;
 
   bool IsFullscreen() const { return fullscreen_; }
   /// Switches between a window and the whole screen (at the desktop's resolution).

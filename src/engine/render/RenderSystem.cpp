@@ -99,6 +99,28 @@ const FontAtlas* RenderSystem::Font() {
   return font_.get();
 }
 
+DrawnPose RenderSystem::DrawnWorldPose(const SceneObject& object) const {
+  const Transform& own = object.transform;
+  const DrawnPose pose{own.Position(), own.Rotation()};
+  if (!drawnPose_) return pose;
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    std::optional<DrawnPose> drawn = drawnPose_(*o);
+    if (!drawn) continue;
+    // The object keeps its place and turn in that ancestor's axes; only the ancestor's pose
+    // changes (as the drawing walk places children).
+    const Transform& t = o->transform;
+    const Quat toLocal = glm::inverse(t.Rotation());
+    return {drawn->position + drawn->rotation * (toLocal * (pose.position - t.Position())),
+            drawn->rotation * toLocal * pose.rotation};
+  }
+  return pose;
+}
+
+DrawnPose RenderSystem::DrawnWorldPoseOf(const SceneObject& object) {
+  const RenderSystem* render = Of(object.GetEngine());
+  return render ? render->DrawnWorldPose(object) : DrawnPose{object.transform.Position(), object.transform.Rotation()};
+}
+
 namespace {
 
 /// Walks the active part of the tree, parents first, with each object's drawn world matrix.

@@ -102,6 +102,12 @@ class RenderSystem final : public EngineSystem {
   void SetScreenSize(int width, int height);
   /// Chooses how objects' drawn poses are found (interpolated rigid bodies); empty: transforms.
   void SetDrawnPoseFunction(DrawnPoseFunction function) { drawnPose_ = std::move(function); }
+  /// Where and how turned `object` is drawn this frame (world axes): moved with the drawn pose
+  /// of the nearest of itself and its ancestors that has one, else its transform's pose.
+  DrawnPose DrawnWorldPose(const SceneObject& object) const;
+  /// As DrawnWorldPose on the engine's render system; the transform's pose without one. A
+  /// frame update that follows a moving body follows this, so it moves with the picture.
+  static DrawnPose DrawnWorldPoseOf(const SceneObject& object);
 
   /// The debug overlay. While it is on, each frame after the scene is drawn the components'
   /// OnDebugDraw hooks and the passes fill it, and it is drawn over the picture in one batch

@@ -152,4 +152,8 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
   for (auto& s : systems_) s->OnSceneLoaded(*scene_);
 }
 
+void Engine::FinishCreation() {
+  for (auto& s : systems_) s->OnCreationFinished();
+}
+
 }  // namespace ct

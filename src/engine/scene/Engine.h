@@ -95,6 +95,9 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
 
  private:
+  friend class Scene;
+  /// Tells every system that a run of creation callbacks has ended.
+  void FinishCreation();
   void RunPhysicsSteps();
   void EndFrame();
   std::optional<std::string> ResolveLoadRequest();

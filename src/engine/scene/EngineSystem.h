@@ -27,6 +27,11 @@ class EngineSystem {
   virtual void OnFrameEnd() {}
   /// The current scene is about to be freed (a scene load or the engine's end).
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
+  /// A run of creation callbacks has ended: an object with its components and children, a
+  /// component with the companions it requires, or the objects of a scene being loaded. Owners
+  /// may change their companions' settings in their own creation, so what a setting starts
+  /// (a sound playing on creation) waits for this.
+  virtual void OnCreationFinished() {}
   /// A new scene has become current and its creation callbacks have run.
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
 };

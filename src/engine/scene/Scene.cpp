@@ -95,7 +95,12 @@ void Scene::Destroy(Component& component, float delaySeconds) {
   anyDestroyed_ = true;
 }
 
+Scene::CreationRun::~CreationRun() {
+  if (--scene_.creationDepth_ == 0) scene_.engine_.FinishCreation();
+}
+
 void Scene::MakeLive() {
+  CreationRun run(*this);
   live_ = true;
   // Snapshot the roots: objects made by creation callbacks are created as they are made.
   std::vector<Handle<SceneObject>> roots;

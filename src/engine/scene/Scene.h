@@ -75,6 +75,18 @@ class Scene {
   friend class Component;
 
   // Lifecycle plumbing used by Engine and SceneObject.
+  /// Holds back the end of a run of creation callbacks while it lives; the outermost one
+  /// tells the engine's systems when it goes.
+  class CreationRun {
+   public:
+    explicit CreationRun(Scene& scene) : scene_(scene) { ++scene_.creationDepth_; }
+    ~CreationRun();
+    CreationRun(const CreationRun&) = delete;
+    CreationRun& operator=(const CreationRun&) = delete;
+
+   private:
+    Scene& scene_;
+  };
   void MakeLive();
   void OnComponentAdded(Component& c);
   void RunCreation(Component& c);
@@ -90,6 +102,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool live_ = false;
+  int creationDepth_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 
   // Dispatch lists in creation order. They never own: entries are taken out before the

@@ -46,6 +46,7 @@ void SceneObject::RefreshActiveInScene(bool parentActive) {
 
 void SceneObject::RunCreation() {
   if (!activeInScene_) return;
+  Scene::CreationRun run(scene_);
   // A creation callback may also let go of children (a mover detaches its waypoints): they are
   // created all the same, wherever they went.
   std::vector<Handle<SceneObject>> children;
@@ -99,6 +100,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 }
 
 Component& SceneObject::AddComponent(const ComponentType& type) {
+  // The companions it requires and the component itself are created as one.
+  Scene::CreationRun run(scene_);
   for (const ComponentType* required : type.RequiredTypes()) {
     if (!GetComponent(*required)) AddComponent(*required);
   }

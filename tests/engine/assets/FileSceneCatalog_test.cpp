@@ -215,9 +215,37 @@ TEST(CheckAllAssets, PassesSoundFiles) {
 }
 
 TEST(AssetPaths, TheDefaultAssetsFolderIsTheSourceTreesWhenRunFromTheBuild) {
-  fs::path found = DefaultAssetsDir();
-  ASSERT_FALSE(found.empty());
-  EXPECT_EQ(fs::weakly_canonical(found), fs::weakly_canonical(fs::path(CUBETOWN_SOURCE_DIR) / "assets"));
+  auto found = FindAssetsDir();
+  ASSERT_TRUE(found.Ok()) << found.Message();
+  EXPECT_EQ(fs::weakly_canonical(*found), fs::weakly_canonical(fs::path(CUBETOWN_SOURCE_DIR) / "assets"));
+}
+
+TEST(AssetPaths, AnInstalledGameLooksBesideItsBinFolderFirst) {
+  const std::vector<fs::path> candidates = AssetsDirCandidates();
+  ASSERT_FALSE(candidates.empty());
+  const fs::path binary = fs::path(CUBETOWN_BINARY).parent_path();
+  EXPECT_EQ(candidates.front().filename(), "assets");
+  EXPECT_EQ(candidates.front().parent_path(), (binary.parent_path() / "share" / "cubetown").lexically_normal());
+}
+
+TEST(AssetPaths, TheFirstFolderHoldingABuildListWinsAndAMissNamesEveryFolderTried) {
+  AssetFolder folder(AssetFiles{{"scenes/build.json", "{}"}});
+  const fs::path good = folder.Assets();
+  const fs::path empty = folder.Outside() / "empty";
+  const fs::path stale = folder.Outside() / "stale";
+  const fs::path missing = folder.Outside() / "missing";
+  fs::create_directories(empty);
+  fs::create_directories(stale / "scenes");
+
+  auto found = FindAssetsDir({missing, empty, stale, good});
+  ASSERT_TRUE(found.Ok()) << found.Message();
+  EXPECT_EQ(*found, good);
+
+  auto none = FindAssetsDir({missing, stale});
+  ASSERT_FALSE(none.Ok());
+  EXPECT_NE(none.Message().find(missing.string()), std::string::npos) << none.Message();
+  EXPECT_NE(none.Message().find(stale.string()), std::string::npos) << none.Message();
+  EXPECT_NE(none.Message().find("scenes/build.json"), std::string::npos) << none.Message();
 }
 
 }  // namespace

@@ -14,8 +14,10 @@ std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint16_t bits,
                          std::vector<uint8_t> data, bool withData = true) {
   std::vector<uint8_t> b;
   auto put = [&](const void* p, std::size_t n) {
-    const auto* c = static_cast<const uint8_t*>(p);
-    b.insert(b.end(), c, c + n);
+    if (n == 0) return;
+    const std::size_t at = b.size();
+    b.resize(at + n);
+    std::memcpy(b.data() + at, p, n);
   };
   auto u32 = [&](uint32_t v) { put(&v, 4); };
   auto u16 = [&](uint16_t v) { put(&v, 2); };

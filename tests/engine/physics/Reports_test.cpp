@@ -216,6 +216,53 @@ TEST(PhysicsReports, FallingSphereCarriesItsSpeedAtFirstContact) {
   EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.02f);
 }
 
+TEST(PhysicsReports, FirstReportComesInTheStepTheTouchBegins) {
+  // Dropped from rest, a body has fallen g·dt²·n(n+1)/2 after n steps and moves at n·g·dt. The
+  // first report belongs to the first step that ends touching, and carries that step's speed.
+  struct Drop {
+    const char* what;
+    float height;  // of the ball's lowest point above the floor's top, or the gate's top
+    bool intoTrigger;
+  };
+  const Drop drops[] = {{"22 m onto the floor", 22, false},
+                        {"10 m onto the floor", 10, false},
+                        {"5 m onto the floor", 5, false},
+                        {"5 m into a trigger", 5, true},
+                        {"1.3 m into a trigger", 1.3f, true}};
+  for (const Drop& d : drops) {
+    SCOPED_TRACE(d.what);
+    auto fallen = [](int n) { return kGravity * kStep * kStep * float(n) * float(n + 1) / 2; };
+    int touch = 1;
+    while (fallen(touch) < d.height) ++touch;
+    // Far enough apart one step before that no contact margin can blur the step.
+    ASSERT_GT(d.height - fallen(touch - 1), 0.02f);
+
+    Engine engine;
+    Scene& s = engine.CurrentScene();
+    ReportRecorder* ground = nullptr;
+    if (d.intoTrigger) {
+      ground = &Gate(s, {0, -0.5f, 0});
+    } else {
+      ground = &Floor(s).Object().AddComponent<ReportRecorder>();
+    }
+    RigidBody& ball = SphereBody(s, "Ball", {0, d.height + 0.5f, 0});
+    ReportRecorder& atBall = ball.Object().AddComponent<ReportRecorder>();
+    StepPhysics(engine, touch + 5);
+    ASSERT_FALSE(atBall.lines.empty());
+    ASSERT_FALSE(ground->lines.empty());
+    EXPECT_EQ(atBall.lines.front().frame, touch);
+    EXPECT_EQ(ground->lines.front().frame, touch);
+    if (!d.intoTrigger) {
+      ASSERT_TRUE(atBall.firstRelativeVelocity.has_value());
+      const float speed = kGravity * kStep * float(touch);
+      EXPECT_NEAR(atBall.firstRelativeVelocity->y, speed, 1e-3f);
+      EXPECT_NEAR(ground->firstRelativeVelocity->y, -speed, 1e-3f);
+      // No faster than falling the whole height without steps.
+      EXPECT_LE(atBall.firstRelativeVelocity->y, std::sqrt(2 * kGravity * d.height) + kGravity * kStep);
+    }
+  }
+}
+
 TEST(PhysicsReports, SceneReplacementStartsClean) {
   Engine engine;
   CodeSceneCatalog* catalog = new CodeSceneCatalog;

@@ -37,7 +37,12 @@ void WriteFile(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-std::string Q(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Q(const fs::path& path) {
+  std::string quoted(1, '\'');
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
+}
 
 fs::path WithSuffix(fs::path path, const std::string& suffix) {
   path += suffix;

@@ -1,10 +1,13 @@
-#include "engine/platform/SimulatedAdOverlay.h"
+#include "launch/SimulatedAdOverlay.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "ads/AdsSystem.h"
+#include "engine/scene/Engine.h"
 
 namespace ct {
 
@@ -18,20 +21,17 @@ const Color kPlainText{1, 1, 1, 1};
 const Color kQuietText{0.70f, 0.73f, 0.80f, 1};
 const Color kNoFill{0, 0, 0, 0};
 
-/// The process's network, when it is the simulated one.
-SimulatedAdNetwork* CurrentSimulatedNetwork() { return dynamic_cast<SimulatedAdNetwork*>(&AdNetwork::Current()); }
-
-void PressClose() {
-  if (SimulatedAdNetwork* n = CurrentSimulatedNetwork()) n->PressClose();
-}
-
-void PressSkip() {
-  if (SimulatedAdNetwork* n = CurrentSimulatedNetwork()) n->PressSkip();
+/// The engine's advert network, when it has one and it is the simulated one.
+SimulatedAdNetwork* SimulatedNetworkOf(const Engine& engine) {
+  AdsSystem* ads = AdsSystem::Of(engine);
+  return ads ? dynamic_cast<SimulatedAdNetwork*>(&ads->Network()) : nullptr;
 }
 
 }  // namespace
 
-std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Vec2 screen) {
+std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Vec2 screen,
+                                                 std::function<void()> pressClose,
+                                                 std::function<void()> pressSkip) {
   std::vector<UiOverlayElement> out;
   // Sizes follow the shorter side, so a phone held either way gets buttons a thumb can hit.
   const float unit = std::max(std::min(screen.x, screen.y), 1.0f) / 720.0f;
@@ -86,7 +86,7 @@ std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Ve
                    .text = "Close",
                    .textPixels = text,
                    .textColor = kButtonText,
-                   .onClick = PressClose});
+                   .onClick = pressClose});
   }
   if (view.canSkip) {
     out.push_back({.name = std::string(kAdSkipButton),
@@ -96,16 +96,23 @@ std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Ve
                    .text = "Skip",
                    .textPixels = text,
                    .textColor = kButtonText,
-                   .onClick = PressSkip});
+                   .onClick = pressSkip});
   }
   return out;
 }
 
-void ShowSimulatedAdverts(UiSystem& ui) {
-  ui.SetOverlay([](Vec2 screen) -> std::vector<UiOverlayElement> {
-    const SimulatedAdNetwork* network = CurrentSimulatedNetwork();
+void ShowSimulatedAdverts(UiSystem& ui, const Engine& engine) {
+  ui.SetOverlay([&engine](Vec2 screen) -> std::vector<UiOverlayElement> {
+    const SimulatedAdNetwork* network = SimulatedNetworkOf(engine);
     if (!network) return {};
-    return SimulatedAdOverlay(network->View(), screen);
+    // The buttons find the network again when pressed, after the frame that drew them.
+    auto press = [&engine](void (SimulatedAdNetwork::*button)()) {
+      return [&engine, button] {
+        if (SimulatedAdNetwork* n = SimulatedNetworkOf(engine)) (n->*button)();
+      };
+    };
+    return SimulatedAdOverlay(network->View(), screen, press(&SimulatedAdNetwork::PressClose),
+                              press(&SimulatedAdNetwork::PressSkip));
   });
 }
 

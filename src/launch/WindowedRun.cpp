@@ -1,6 +1,5 @@
-#include "engine/platform/WindowedRun.h"
+#include "launch/WindowedRun.h"
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -11,34 +10,13 @@
 #include "engine/input/KeyboardSource.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/SimulatedAdOverlay.h"
+#include "launch/SimulatedAdOverlay.h"
 #include "engine/render/RenderSystem.h"
+#include "launch/RigidBodyPoses.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 namespace ct {
-
-namespace {
-
-/// Drawn poses of rigid bodies that interpolate or extrapolate between physics steps.
-DrawnPoseFunction RigidBodyPoses(const Engine& engine) {
-  return [&engine](const SceneObject& o) -> std::optional<DrawnPose> {
-    const RigidBody* body = o.GetComponent<RigidBody>();
-    if (!body || !body->IsActiveAndEnabled() || body->interpolation == RigidBodyInterpolation::None) {
-      return std::nullopt;
-    }
-    Pose p = body->DrawnPose(float(engine.GetTime().StepFraction()));
-    return DrawnPose{p.position, p.rotation};
-  };
-}
-
-int RefreshRate() {
-  SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
-  return 60;
-}
-
-}  // namespace
 
 Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory& makeEngine) {
   if (!options.screenshot.empty() && options.frames <= 0) {
@@ -55,11 +33,11 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   Vec2 size = window->DrawableSize();
   RenderSystem& render = engine->AddSystem(std::make_unique<RenderSystem>(
       *engine, RenderSettings{.assetRoot = options.assetRoot, .width = int(size.x), .height = int(size.y), .useGpu = true}));
-  render.SetDrawnPoseFunction(RigidBodyPoses(*engine));
+  render.SetDrawnPoseFunction(RigidBodyDrawnPoses(*engine));
   UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(*engine, UiSettings{.assetRoot = options.assetRoot, .useGpu = true}));
   ui.AddInspectorStat("video driver", [driver = window->VideoDriver()] { return driver; });
   ui.SetInspectorOpen(options.inspector);
-  ShowSimulatedAdverts(ui);
+  ShowSimulatedAdverts(ui, *engine);
   ui.AddInspectorStat("rigid bodies", [&e = *engine] {
     int bodies = 0, asleep = 0;
     e.CurrentScene().ForEachObject([&](SceneObject& o) {
@@ -92,7 +70,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
   }
 
   using Clock = std::chrono::steady_clock;
-  const int fps = options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond : RefreshRate();
+  const int fps = options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond : window->RefreshRate();
   const auto frameBudget = std::chrono::duration<double>(1.0 / std::max(fps, 1));
   auto last = Clock::now();
   std::vector<DeviceEvent> events;

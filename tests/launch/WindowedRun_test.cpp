@@ -1,6 +1,6 @@
 // The windowed run on SDL's offscreen driver: frames, the screenshot, and its failures.
 
-#include "engine/platform/WindowedRun.h"
+#include "launch/WindowedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,18 @@ class WindowedRunTest : public ::testing::Test {
   std::filesystem::path shot_;
 };
 
+/// A window of `width` x `height` pixels that does not wait for the display. (Built in steps:
+/// a nested designated initialiser leaves the optimiser doubting the title's initialisation.)
+WindowSettings SmallWindow(int width, int height) {
+  WindowSettings w;
+  w.width = width;
+  w.height = height;
+  w.vsync = false;
+  return w;
+}
+
 TEST_F(WindowedRunTest, ScreenshotAfterFrames) {
-  WindowedRunOptions options{.window = {.width = 320, .height = 180, .vsync = false},
+  WindowedRunOptions options{.window = SmallWindow(320, 180),
                              .assetRoot = std::string(CUBETOWN_SOURCE_DIR) + "/assets",
                              .frames = 3,
                              .screenshot = shot_,
@@ -66,8 +76,9 @@ TEST_F(WindowedRunTest, RefusesWhatCannotRun) {
     std::string message;
   };
   const Case cases[] = {
-      {"screenshot without frames", {.screenshot = "x.png"}, "a screenshot needs a number of frames to run first"},
-      {"scene not in the list", {.window = {.width = 64, .height = 64, .vsync = false}, .scene = "Nowhere", .frames = 1},
+      {"screenshot without frames", {.window = SmallWindow(64, 64), .screenshot = "x.png"},
+       "a screenshot needs a number of frames to run first"},
+      {"scene not in the list", {.window = SmallWindow(64, 64), .scene = "Nowhere", .frames = 1},
        "no scene named Nowhere"},
   };
   for (const Case& c : cases) {

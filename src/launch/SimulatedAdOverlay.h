@@ -4,6 +4,7 @@
 // with its countdown, its skip button and, once it has ended, its close button. Each says
 // plainly that it is a test advert.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 namespace ct {
 
+class Engine;
+
 /// Names of the overlay's buttons, as UiOverlayElement::name.
 inline constexpr std::string_view kAdCloseButton = "advert close";
 inline constexpr std::string_view kAdSkipButton = "advert skip";
@@ -21,12 +24,14 @@ inline constexpr std::string_view kAdBanner = "advert banner";
 
 /// The placeholder adverts `view` puts on a screen of `screen` pixels, back to front. The close
 /// button is there only while the view offers closing, the skip button only while it offers
-/// skipping; they press the buttons of the process's network (AdNetwork::Current()) when it is
-/// a SimulatedAdNetwork.
-std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Vec2 screen);
+/// skipping; clicked, they call `pressClose` and `pressSkip`.
+std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Vec2 screen,
+                                                 std::function<void()> pressClose,
+                                                 std::function<void()> pressSkip);
 
-/// Makes `ui` draw the adverts of the process's network from the next frame on, whichever
-/// network is installed then; a network that is not simulated draws nothing here.
-void ShowSimulatedAdverts(UiSystem& ui);
+/// Makes `ui` draw the adverts of `engine`'s advert network (its AdsSystem's) from the next
+/// frame on, their buttons pressing that network's; without an advert system, or with a
+/// network that is not simulated, nothing is drawn here. `engine` outlives `ui` (it owns it).
+void ShowSimulatedAdverts(UiSystem& ui, const Engine& engine);
 
 }  // namespace ct

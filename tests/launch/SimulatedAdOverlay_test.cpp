@@ -2,7 +2,7 @@
 // while they are offered, the banner sits along the lower edge, and presses on an advert never
 // reach the game's own UI under it.
 
-#include "engine/platform/SimulatedAdOverlay.h"
+#include "launch/SimulatedAdOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
@@ -30,19 +31,15 @@ class AdOverlayTest : public ::testing::Test {
     auto network = std::make_unique<SimulatedAdNetwork>(SimulatedAdSettings{
         .loadDelaySeconds = 0, .viewer = AdViewer::Player, .videoSeconds = kVideoSeconds});
     network_ = network.get();
-    AdNetwork::Install(std::move(network));
+    engine_.AddSystem(std::make_unique<AdsSystem>(engine_, std::move(network)));
     render_ = &engine_.AddSystem(std::make_unique<RenderSystem>(engine_, RenderSettings{}));
     ui_ = &engine_.AddSystem(std::make_unique<UiSystem>(
         engine_, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
-    ShowSimulatedAdverts(*ui_);
+    ShowSimulatedAdverts(*ui_, engine_);
   }
-  void TearDown() override { AdNetwork::Install(nullptr); }
 
   void Frames(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      engine_.Frame(kFrame);
-      network_->DeliverEvents(kFrame);
-    }
+    for (int i = 0; i < frames; ++i) engine_.Frame(kFrame);
   }
   /// Presses at `down` and releases at `up` with the mouse or a finger, then runs the frames
   /// that deliver what followed. Returns whether the UI kept both events from the game's input.
@@ -62,7 +59,7 @@ class AdOverlayTest : public ::testing::Test {
   }
 
   Engine engine_;
-  SimulatedAdNetwork* network_ = nullptr;  // owned by the process's advert network slot
+  SimulatedAdNetwork* network_ = nullptr;  // owned by the advert system of engine_
   RenderSystem* render_ = nullptr;         // owned by engine_
   UiSystem* ui_ = nullptr;                 // owned by engine_
 };
@@ -73,7 +70,7 @@ Vec2 ButtonCentre(std::string_view name, Vec2 screen) {
                                  .fullScreenKind = AdKind::RewardedVideo,
                                  .canClose = name == kAdCloseButton,
                                  .canSkip = name == kAdSkipButton};
-  for (const UiOverlayElement& e : SimulatedAdOverlay(offering, screen)) {
+  for (const UiOverlayElement& e : SimulatedAdOverlay(offering, screen, {}, {})) {
     if (e.name == name) return e.rect.Centre();
   }
   ADD_FAILURE() << "no " << name << " button";
