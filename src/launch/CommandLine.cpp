@@ -35,13 +35,16 @@ std::string_view UsageText() {
          "  cubetown [--scene NAME] [--frames N --screenshot FILE.png] [--input FILE]\n"
          "           [--frame-time SECONDS] [--inspector] [--touch-controls auto|always|never]\n"
          "           [--until-scene NAME] [--window-size WIDTHxHEIGHT]\n"
-         "           [--debug-draw] [--watch-assets]\n"
+         "           [--debug-draw] [--watch-assets] [--level N] [--record FILE]\n"
+         "           [--report FILE] [--bot]\n"
          "                                play in a window (F11 full screen, F1 inspector,\n"
          "                                F2 debug overlay); --until-scene ends once that\n"
-         "                                scene is on screen\n"
+         "                                scene is on screen; --bot lets the autoplay bot play\n"
          "  cubetown --headless --scene NAME --frames N [--input FILE] [--seed S]\n"
          "           [--report FILE] [--frame-time SECONDS] [--watch OBJECT]...\n"
-         "           [--field OBJECT:Component.field]...\n"
+         "           [--field OBJECT:Component.field]... [--level N] [--record FILE] [--bot]\n"
+         "  cubetown [--headless] --replay FILE [--report FILE] [--record FILE]\n"
+         "                                play a recorded run again (window or headless)\n"
          "  cubetown --check-assets       validate every scene and template\n"
          "options for every mode: --assets DIR, --prefs FILE, --ads BEHAVIOUR (e.g. no-fill)\n";
 }
@@ -50,6 +53,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
   LaunchOptions o;
   bool headless = false, checkAssets = false;
   bool sceneGiven = false, framesGiven = false;
+  // Options a replay brings itself.
+  std::vector<std::string_view> runOptions;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view a = args[i];
     auto value = [&]() -> Result<std::string_view> {
@@ -65,6 +70,9 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
       headless = true;
     } else if (a == "--check-assets") {
       checkAssets = true;
+    } else if (a == "--bot") {
+      o.headless.bot = true;
+      runOptions.push_back(a);
     } else if (a == "--inspector") {
       o.inspector = true;
     } else if (a == "--debug-draw") {
@@ -78,15 +86,27 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
                a == "--prefs" || a == "--watch" || a == "--field" || a == "--frames" ||
                a == "--seed" || a == "--frame-time" || a == "--ads" ||
                a == "--screenshot" || a == "--touch-controls" || a == "--until-scene" ||
-               a == "--window-size") {
+               a == "--window-size" || a == "--record" || a == "--replay" || a == "--level") {
       auto v = value();
       if (!v) return v.GetError();
       std::string_view text = *v;
+      if (a == "--scene" || a == "--frames" || a == "--seed" || a == "--input" ||
+          a == "--frame-time" || a == "--level" || a == "--ads" || a == "--prefs") {
+        runOptions.push_back(a);
+      }
       if (a == "--scene") {
         o.headless.scene = std::string(text);
         sceneGiven = true;
       } else if (a == "--input") {
         o.headless.inputFile = std::string(text);
+      } else if (a == "--record") {
+        o.headless.recordFile = std::string(text);
+      } else if (a == "--replay") {
+        o.headless.replayFile = std::string(text);
+      } else if (a == "--level") {
+        auto n = ParseNumber<int>(text);
+        if (!n || *n < 1) return Error{fmt::format("--level {}: expected a level number, 1 or more", text)};
+        o.headless.level = *n;
       } else if (a == "--report") {
         o.headless.reportFile = std::string(text);
       } else if (a == "--assets") {
@@ -153,8 +173,19 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string_view>& args
   if (!o.screenshot.empty() && o.headless.frames <= 0) {
     return Error{"--screenshot needs --frames N (above 0) to know when to take it"};
   }
+  const bool replaying = !o.headless.replayFile.empty();
+  if (replaying && !runOptions.empty()) {
+    return Error{fmt::format("--replay brings its own scene, frames, seed, level, adverts, stored values "
+                             "and input: leave out {}",
+                             runOptions.front())};
+  }
+  if (replaying && !o.screenshot.empty()) {
+    return Error{"--screenshot needs --frames N, which a replay brings itself: leave out --replay"};
+  }
   if (checkAssets) {
     o.mode = LaunchMode::CheckAssets;
+  } else if (headless && replaying) {
+    o.mode = LaunchMode::Headless;
   } else if (headless) {
     if (!sceneGiven) return Error{"--headless needs --scene NAME"};
     if (!framesGiven) return Error{"--headless needs --frames N"};

@@ -33,6 +33,16 @@ struct HeadlessOptions {
   /// Objects (by path, or by name when no path matches) whose pose the report lists.
   std::vector<std::string> watchObjects;
   std::vector<WatchedField> watchFields;
+  /// Where a replay of the run is written at its end; none when empty.
+  std::filesystem::path recordFile;
+  /// A replay to play instead of a scene: it brings its scene, seed, level, advert switch, stored
+  /// values, frames and input (--scene, --frames, --seed, --level, --input and --frame-time are
+  /// then refused).
+  std::filesystem::path replayFile;
+  /// The autoplay bot plays (through the same controls as a player, beside any other input).
+  bool bot = false;
+  /// The level number the level scene plays (MainMenu::currentLvl), from 1.
+  int level = 1;
 };
 
 enum class LaunchMode { Window, Headless, CheckAssets, Help };

@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include "ads/AdSetting.h"
+#include "ads/AdsManager.h"
 #include "ads/AdsSystem.h"
+#include "bot/Bot.h"
 #include "combat/Combat.h"
+#include "combat/Health.h"
 #include "engine/animation/Animation.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
@@ -17,6 +20,8 @@
 #include "engine/platform/SystemShell.h"
 #include "engine/ui/Ui.h"
 #include "front_end/FrontEnd.h"
+#include "front_end/MainMenu.h"
+#include "level_flow/GUIManager.h"
 #include "level_flow/LevelFlow.h"
 #include "level_flow/StoredProgress.h"
 #include "player/Player.h"
@@ -35,13 +40,15 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterLevelObjectComponents(registry);
   RegisterFrontEndComponents(registry);
   RegisterLevelFlowComponents(registry);
+  RegisterBotComponents(registry);
 }
 
 namespace {
 
 PreferencesStore OpenPreferences(const GameOptions& options) {
-  if (options.headless && options.prefsFile.empty()) {
-    // A headless run starts as a fresh install and leaves nothing behind.
+  if (options.storedValues || (options.headless && options.prefsFile.empty())) {
+    // A headless run starts as a fresh install, a replay from the values it recorded; neither
+    // leaves anything behind.
     return PreferencesStore::InMemory();
   }
   return PreferencesStore::Open(PreferencesPath(options.prefsFile.string()));
@@ -60,8 +67,9 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   auto catalog = FileSceneCatalog::Open(assets);
   if (!catalog) return catalog.GetError();
 
-  // In a window a person presses the advert buttons; headless, the viewer is acted out.
-  SimulatedAdSettings ads{.viewer = options.headless ? AdViewer::WatchToEnd : AdViewer::Player};
+  // In a window a person presses the advert buttons; headless or for the bot, the viewer is
+  // acted out.
+  SimulatedAdSettings ads{.viewer = options.headless || options.bot ? AdViewer::WatchToEnd : AdViewer::Player};
   if (!options.adsSwitch.empty()) {
     auto parsed = ParseAdsSwitch(options.adsSwitch, ads);
     if (!parsed) return parsed.GetError();
@@ -75,7 +83,8 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   engine->AddSystem(std::make_unique<AudioSystem>(
       *engine, AudioSettings{.assetRoot = assets,
                              .output = options.headless ? SoundOutput::Silent : SoundOutput::Speakers}));
-  engine->AddSystem(std::make_unique<StoredProgress>(OpenPreferences(options)));
+  StoredProgress& progress = engine->AddSystem(std::make_unique<StoredProgress>(OpenPreferences(options)));
+  if (options.storedValues) progress.SetValues(*options.storedValues);
   // Headless runs only note the links and the clipboard; a window hands them to the desktop.
   engine->AddSystem(std::make_unique<SystemShell>(options.headless ? SystemShellMode::Recording
                                                                    : SystemShellMode::Desktop));
@@ -84,6 +93,16 @@ Result<std::unique_ptr<Engine>> CreateGame(const GameOptions& options) {
   engine->AddSystem(std::make_unique<FrontEndSettings>(frontEnd ? std::move(*frontEnd) : FrontEndSettings{}));
   engine->AddSystem(std::make_unique<AdsSystem>(*engine, std::make_unique<SimulatedAdNetwork>(ads)));
   return engine;
+}
+
+void ResetProcessWideValues() {
+  AdsManager::DestroyDefaultManager();
+  AdSetting::RestoreDefaults();
+  AdsManager::adSeen = AdsManager::adNotSeen = false;
+  Health::isDeath = false;
+  MainMenu::currentLvl = 1;
+  MainMenu::isNext = false;
+  GUIManager::moveJoy = GUIManager::onFloor = GUIManager::isCheck = GUIManager::tutComplete = false;
 }
 
 Result<void> EndGame(Engine& engine) {

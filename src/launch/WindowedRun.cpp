@@ -92,6 +92,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
         touch.SetVisible(true);
       }
       if (ui.HandleEvent(e)) continue;
+      if (!options.deviceInput) continue;
       if (touch.HandleEvent(e)) continue;
       if (keyboard.HandleEvent(e)) continue;
       gamepad.HandleEvent(e);
@@ -103,14 +104,18 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     ui.SetTouchControls(touch.View());
 
     auto now = Clock::now();
-    float seconds = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
-                                                  : float(std::chrono::duration<double>(now - last).count());
+    const bool replaying = !options.frameTimes.empty();
+    float seconds = replaying                        ? options.frameTimes[std::size_t(frame - 1)]
+                    : options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
+                                                    : float(std::chrono::duration<double>(now - last).count());
     last = now;
     // A scene requested during the frame replaces the drawn one only at its end.
     const std::string drawnScene = engine->CurrentScene().Name();
     engine->Frame(seconds);
+    if (options.afterFrame) options.afterFrame(*engine, seconds);
 
-    bool lastFrame = options.frames > 0 && frame >= options.frames;
+    const int frames = replaying ? int(options.frameTimes.size()) : options.frames;
+    bool lastFrame = frames > 0 && frame >= frames;
     if (lastFrame && !options.screenshot.empty()) {
       auto pixels = render.ReadPixels();
       if (!pixels) return pixels.GetError();
@@ -123,7 +128,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     if (lastFrame || untilReached || window->CloseRequested() || engine->QuitRequested()) break;
     // Without a display that waits (vsync off, or a virtual screen), keep to the frame budget.
     auto spent = Clock::now() - last;
-    if (options.frames == 0 && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+    if ((options.frames == 0 || replaying) && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
   }
   if (options.onEnd) options.onEnd(*engine);
   // The engine (and its GL objects) goes while the context still exists.

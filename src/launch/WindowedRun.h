@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "engine/platform/Window.h"
@@ -35,6 +36,12 @@ struct WindowedRunOptions {
   std::filesystem::path screenshot;
   /// Length of every frame in seconds (same input script, same pictures); 0: real time.
   float fixedFrameSeconds = 0;
+  /// When not empty, frame f (from 0) lasts frameTimes[f] seconds and the run ends after the
+  /// last of them (a replay); `frames` and `fixedFrameSeconds` are then not read.
+  std::vector<float> frameTimes;
+  /// Whether the keyboard, gamepad and touch controls feed the game's input (a replay plays
+  /// its own); the window's own keys and the UI work either way.
+  bool deviceInput = true;
   TouchControlsMode touchControls = TouchControlsMode::Auto;
   /// Frames per second when the display does not pace the loop; 0: the display's refresh rate.
   int maxFramesPerSecond = 0;
@@ -48,6 +55,8 @@ struct WindowedRunOptions {
   std::function<Result<void>(Engine&)> onReady;
   /// Sees every device event first; true keeps it from the UI and the game (F2, for instance).
   std::function<bool(Engine&, const DeviceEvent&)> onEvent;
+  /// Called after every frame with the frame's length in seconds as the engine was given it.
+  std::function<void(Engine&, float)> afterFrame;
   /// Called once when the run ends normally (window closed, quit, the last of `frames`), before
   /// the engine goes: the game saves what it keeps there.
   std::function<void(Engine&)> onEnd;

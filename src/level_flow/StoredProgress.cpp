@@ -48,6 +48,27 @@ void StoredProgress::SetMusicOn(bool on) { store_.SetString(kMusicOnKey, on ? kT
 
 bool StoredProgress::MusicOn() const { return store_.GetString(kMusicOnKey) == kTrue; }
 
+StoredValues StoredProgress::Values() const {
+  StoredValues values;
+  for (std::string_view key : kStoredKeys) {
+    if (auto value = store_.Find(key)) values.emplace(std::string(key), std::move(*value));
+  }
+  return values;
+}
+
+void StoredProgress::SetValues(const StoredValues& values) {
+  for (std::string_view key : kStoredKeys) {
+    const auto it = values.find(key);
+    if (it == values.end()) {
+      store_.DeleteKey(key);
+    } else if (const auto* number = std::get_if<std::int32_t>(&it->second)) {
+      store_.SetInt(key, *number);
+    } else {
+      store_.SetString(key, std::get<std::string>(it->second));
+    }
+  }
+}
+
 Result<void> StoredProgress::Flush() const { return store_.Flush(); }
 
 }  // namespace ct

@@ -5,7 +5,10 @@
 // store is flushed only when a caller asks for it (the main menu's start and its switches, and
 // the application's normal end).
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Result.h"
@@ -24,6 +27,13 @@ inline constexpr std::string_view kFirstTimeKey = "firsttime";
 inline constexpr std::string_view kSoundOnKey = "SoundOn";
 /// Key of the menu's music switch: only the exact text "true" counts as on.
 inline constexpr std::string_view kMusicOnKey = "MusicOn";
+
+/// The four keys, in the order above.
+inline constexpr std::array<std::string_view, 4> kStoredKeys = {kLvlClearedKey, kFirstTimeKey,
+                                                                kSoundOnKey, kMusicOnKey};
+
+/// The four keys that are present with what each holds (a replay starts from these).
+using StoredValues = std::map<std::string, PreferencesStore::Value, std::less<>>;
 
 /// The game's stored values on the preferences store it owns. Added to the engine as a system
 /// so every component reaches it with `StoredProgress::Of(GetEngine())`; nothing here flushes
@@ -70,6 +80,11 @@ class StoredProgress : public EngineSystem {
   void SetMusicOn(bool on);
   /// Whether music is on: "MusicOn" holds exactly "true" (absent or any other text is off).
   bool MusicOn() const;
+
+  /// The keys of kStoredKeys that are present, with their values as they stand now.
+  StoredValues Values() const;
+  /// Makes the four keys hold exactly `values`: keys it lacks are removed. Does not flush.
+  void SetValues(const StoredValues& values);
 
   /// Writes every pending value to disk. Called by the main menu at its start and after each
   /// switch, and by the application when it ends normally; nowhere else.

@@ -50,6 +50,16 @@ TEST(CommandLine, GoodArguments) {
   EXPECT_TRUE(tools->debugDraw);
   EXPECT_TRUE(tools->watchAssets);
   EXPECT_EQ(ParseCommandLine({"--check-assets"}).Value().mode, LaunchMode::CheckAssets);
+
+  auto recorded = ParseCommandLine({"--scene", "3D Demo Scene", "--level", "2", "--record", "run.json"});
+  ASSERT_TRUE(recorded.Ok()) << recorded.Message();
+  EXPECT_EQ(recorded->headless.level, 2);
+  EXPECT_EQ(recorded->headless.recordFile, "run.json");
+  auto replayed = ParseCommandLine({"--headless", "--replay", "run.json", "--report", "r.json"});
+  ASSERT_TRUE(replayed.Ok()) << replayed.Message();
+  EXPECT_EQ(replayed->mode, LaunchMode::Headless) << "a replay needs neither --scene nor --frames";
+  EXPECT_EQ(replayed->headless.replayFile, "run.json");
+  EXPECT_EQ(ParseCommandLine({"--replay", "run.json"}).Value().mode, LaunchMode::Window);
 }
 
 TEST(CommandLine, BadArgumentsNameTheOption) {
@@ -72,6 +82,11 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {{"--field", "Player.speed"}, "--field Player.speed: expected Object:Component.field"},
       {{"--field", "Player:Move."}, "--field Player:Move.: expected Object:Component.field"},
       {{"--headless", "--check-assets"}, "--headless and --check-assets cannot be combined"},
+      {{"--level", "0"}, "--level 0: expected a level number, 1 or more"},
+      {{"--headless", "--replay", "run.json", "--seed", "3"},
+       "--replay brings its own scene, frames, seed, level, adverts, stored values and input: leave out --seed"},
+      {{"--replay", "run.json", "--input", "walk.json"},
+       "--replay brings its own scene, frames, seed, level, adverts, stored values and input: leave out --input"},
       {{"--touch-controls", "sometimes"}, "--touch-controls sometimes: expected auto, always or never"},
       {{"--window-size", "1080"}, "--window-size 1080: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},
       {{"--window-size", "10x720"}, "--window-size 10x720: expected WIDTHxHEIGHT in pixels, 64 to 8192 each"},

@@ -21,6 +21,7 @@
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/UiElements.h"
 #include "front_end/MainMenu.h"
+#include "launch/Game.h"
 #include "level_flow/GUIManager.h"
 #include "level_flow/StoredProgress.h"
 #include "player/SmoothFollowCSharp.h"
@@ -49,16 +50,7 @@ struct FieldAccess {
   }
 };
 
-/// Puts the process-wide values back as a fresh process has them.
-inline void ResetProcessWideValues() {
-  AdsManager::DestroyDefaultManager();
-  AdSetting::RestoreDefaults();
-  AdsManager::adSeen = AdsManager::adNotSeen = false;
-  Health::isDeath = false;
-  MainMenu::currentLvl = 1;
-  MainMenu::isNext = false;
-  GUIManager::moveJoy = GUIManager::onFloor = GUIManager::isCheck = GUIManager::tutComplete = false;
-}
+// ResetProcessWideValues() (launch/Game.h) puts the process-wide values back between tests.
 
 /// What a level built by LevelWorld holds.
 struct LevelSetup {

@@ -65,6 +65,14 @@ const Input::ButtonState* Input::FindButton(std::string_view name) const {
   return &buttons_[std::size_t(*button)];
 }
 
+InputSample Input::Current() const {
+  InputSample sample;
+  sample.axes = raw_;
+  for (std::size_t b = 0; b < buttons_.size(); ++b) sample.buttons[b].held = buttons_[b].held;
+  sample.touches = touches_;
+  return sample;
+}
+
 float Input::GetAxis(std::string_view name) const {
   const float* value = FindAxis(name, true);
   return value ? *value : 0.0f;

@@ -64,6 +64,10 @@ class Input {
   bool GetButtonUp(std::string_view name) const;
   /// The number of touches on the screen this frame.
   int TouchCount() const { return touches_; }
+  /// This frame's input as one source would report it: the raw axes, each button held when it
+  /// reads as held this frame (a press shorter than the frame included), the touches. A source
+  /// that reports these samples frame by frame makes the same frames again (replays do).
+  InputSample Current() const;
 
  private:
   struct ButtonState {

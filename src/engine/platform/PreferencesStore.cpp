@@ -195,6 +195,12 @@ void PreferencesStore::SetString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
 }
 
+std::optional<PreferencesStore::Value> PreferencesStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
 bool PreferencesStore::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -50,6 +51,9 @@ struct FlushCalls {
 /// reading it as an integer then gives 0. Main thread only.
 class PreferencesStore {
  public:
+  /// What a key holds: an integer or a string.
+  using Value = std::variant<std::int32_t, std::string>;
+
   /// Called at each FlushStep; returning false stops the flush right there and leaves the files
   /// as they are at that point (no clean-up), as a crash would.
   using FlushStepHook = std::function<bool(FlushStep step)>;
@@ -85,6 +89,9 @@ class PreferencesStore {
   /// the text is damaged, returns what is wrong ("\"version\" is missing") and changes nothing.
   Result<void> ReadText(std::string_view text);
 
+  /// What `key` holds, of either kind; nothing when it is missing.
+  std::optional<Value> Find(std::string_view key) const;
+
   /// Whether `key` holds a value of either kind.
   bool HasKey(std::string_view key) const;
   /// Removes `key` and its value, if any. In memory until Flush().
@@ -106,8 +113,6 @@ class PreferencesStore {
   void SetFlushCalls(FlushCalls calls) { calls_ = calls; }
 
  private:
-  using Value = std::variant<std::int32_t, std::string>;
-
   explicit PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {}
 
   std::filesystem::path file_;
