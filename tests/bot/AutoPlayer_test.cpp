@@ -53,7 +53,7 @@ TEST_F(AutoPlayerTest, FollowsTheLinksAroundAWallWhateverTheCameraHeading) {
     NavNode& a = Node("A", {0, 0, 0});
     NavNode& b = Node("B", {-6, 0, 3});
     NavNode& c = Node("C", {-6, 0, 10});
-    NavNode& d = Node("D", {4, 0, 14});
+    Node("D", {4, 0, 14});
     a.walk = {Object("B")};
     b.walk = {Object("C")};
     c.walk = {Object("D")};
