@@ -263,7 +263,9 @@ SPAWNS = [(0, 20), (-14, 22), (14, 22)]
 
 # The market square: stalls to climb, the fountain pool, houses along its west side.
 square = [
-    stall("Stall 1", -8, 0), stall("Stall 2", -8, -6), stall("Stall 3", 8, 0), stall("Stall 4", 8, -6),
+    stall("Stall 1", -8, 2), stall("Stall 2", -8, -4), stall("Stall 3", 8, 2), stall("Stall 4", 8, -4),
+    # A woodpile against the tailor's wall: the way up to his roof.
+    slab("Woodpile", -14.9, 2, -13.4, 4.5, 1.5, 1.6, PLANKS, "wood"),
     place("templates/combat/BreakableCrate.json", "Crate Stack 1", [-10.5, 0.5, 3]),
     place("templates/combat/BreakableCrate.json", "Crate Stack 2", [-10.5, 1.5, 3]),
     place("templates/combat/BreakableCrate.json", "Crate Stack 3", [10.5, 0.5, 3.2]),
@@ -361,7 +363,7 @@ mill = [
     # The ramp up: a wedge rising northwards, walked on along a tilted block just inside it.
     {"name": "Mill Ramp", "position": [-36, 0.95, -34.0], "rotation": [0, 180, 0], "scale": [4, 2.1, 8],
      "components": [{"MeshRenderer": {"mesh": "ramp", "material": material(GRASS, "ground", [2, 4])}}]},
-    {"name": "Mill Ramp Floor", "position": [-36, 0.93, -34.0], "rotation": [-14.04, 0, 0],
+    {"name": "Mill Ramp Floor", "position": [-36, 0.93, -34.0], "rotation": [14.04, 0, 0],
      "scale": [3.9, 0.1, 8.25], "components": [{"BoxCollider": {}}]},
     place("templates/level_objects/Windmill.json", "Windmill", [-36, 2.0, -44]),
 ]
@@ -441,28 +443,41 @@ at(-10.5, -9, gem=8)
 at(10.5, -9.5, gem=9)
 at(0, -12, gem=10)
 # 11-20: the stalls' awnings, the crate stacks and the tailor's roof, a jump up; the pool.
-at(-6, -8)
-at(-8, -7.4, 1.0)
-at(-8, -6, STALL_TOP, gem=11)
-at(-8, 0, STALL_TOP, gem=12)
-at(-8, 2, 1.0)
+# A climb is a rise straight up beside what is climbed, then a step onto it.
+at(-8, -2.7)
+at(-8, -2.7, STALL_TOP + 0.1)
+at(-8, -3.2, STALL_TOP, gem=11)
+at(-8, -3.2, STALL_TOP)
+at(-8, 2.5, STALL_TOP, gem=12)
+at(-8, 3.3, STALL_TOP)
+at(-8, 3.3)
 at(-10.5, 4.3)
-at(-10.5, 4.3, 1.0)
+at(-10.5, 4.3, CRATES_TOP + 0.1)
 at(-10.5, 3, CRATES_TOP, gem=13)
-at(-13, 3)
-at(-14.5, 3.5, 1.0)
-at(-16, 3.5, ROOF1)
+at(-10.5, 3.5, CRATES_TOP)
+at(-12.9, 3.5, CRATES_TOP)
+at(-12.9, 3.5)
+at(-12.9, 3.2, 1.6)
+at(-14, 3.2, 1.5)
+at(-14, 3.2, ROOF1 + 0.1)
+at(-15.5, 3.2, ROOF1)
 at(-18.5, 1.5, ROOF1, gem=14)
 at(-18.5, 5.5, ROOF1)
+at(-18.5, 5.5)
 at(-18.5, 7)
 at(8, 7)
-at(8, 2)
-at(8, 1.5, 1.0)
-at(8, 0, STALL_TOP, gem=15)
-at(8, -6, STALL_TOP, gem=16)
-at(9.5, -7.5, 1.0)
-at(10.5, 4.5)
+at(8, 3.3)
+at(8, 3.3, STALL_TOP + 0.1)
+at(8, 2.5, STALL_TOP, gem=15)
+at(8, -4, STALL_TOP, gem=16)
+at(8, -2.7, STALL_TOP)
+at(8, -2.7)
+at(10.3, -2.7)
+at(10.5, 4.3)
+at(10.5, 4.3, 1.0)
 at(10.5, 3.2, 1.0, gem=17)
+at(10.5, 4.3, 1.0)
+at(10.5, 4.3)
 at(10.5, 8)
 at(-34, 8)
 at(-34, 4.4)
@@ -481,6 +496,7 @@ at(-28, -12, gem=20)
 # 21-30: the canal: the west bridge, swimming, the ferry, the east bridge.
 at(-28, -12.5, 0.35)
 at(-28, -17, 0.35, gem=21)
+at(-25.8, -17, 0.35)
 at(-25.5, -17, SWIM_CANAL)
 at(-20, -17, SWIM_CANAL, gem=22)
 at(-14, -17, SWIM_CANAL, gem=23)
@@ -491,9 +507,9 @@ at(-6, -17.2, SWIM_CANAL)
 at(-6, -17, SWIM_CANAL, gem=24)
 at(-6, -18.7, -0.45)
 at(-6, -19.6)
-at(-6, -21)
-at(6, -21)
-at(10, -21)
+at(-6, -21.5)
+at(6, -21.5)
+at(10, -21.5)
 at(10, -17, SWIM_CANAL, gem=25)
 at(9.5, -16, SWIM_CANAL)
 at(9.5, -14.9, -0.45)
@@ -529,7 +545,8 @@ at(10, -38, ROOF2, gem=37)
 at(10, -36, ROOF2)
 at(10, -33, ROOF1, gem=38)
 at(10, -26, ROOF1, gem=39)
-at(14, -27)
+at(14.3, -26, ROOF1)
+at(15, -26)
 at(16, -27)
 at(16, -35)
 at(16, -40, gem=40)
@@ -550,6 +567,7 @@ at(UPDRAFT[0], UPDRAFT[1], 8.0)
 at(UPDRAFT[0], UPDRAFT[1] - 3.45, 7.5, gem=45)
 at(UPDRAFT[0], UPDRAFT[1] - 1.5, 7.5)
 at(UPDRAFT[0] - 3, UPDRAFT[1] + 1)
+at(UPDRAFT[0] - 4, -52)
 at(8, -52)
 LIFT = (5, -52.5)
 at(LIFT[0], LIFT[1], 0.4)
@@ -560,14 +578,15 @@ at(0, -53.5, 10.0, gem=47)
 at(-2.5, -53.5, 10.0)
 at(LIFT[0], LIFT[1], 10.4)
 at(LIFT[0], LIFT[1], 0.4)
-at(8, -48)
-at(-4, -48, gem=48)
-at(-28, -47)
+at(1, -51, gem=48)
+at(0, -22)
+at(-28, -22)
 at(-28, -29)
 at(-36, -29)
 at(-36, -30.5)
 at(-36, -38, 2.0)
 at(-33, -40, 2.0, gem=49, checkpoint=True)
+at(-39, -40, 2.0)
 at(-39, -46.5, 2.0, gem=50)
 
 assert sorted(gems) == list(range(1, 51)), sorted(gems)
@@ -624,6 +643,8 @@ def main():
     offset = [sky["position"][i] - up["position"][i] for i in range(3)]
     up["position"] = [UPDRAFT[0], 3, UPDRAFT[1]]
     sky["position"] = [round(up["position"][i] + offset[i], 3) for i in range(3)]
+    # The carry yard stands 3 m south of where it was, so the canal's ferry sees over its pen.
+    kept["Carry Yard"]["position"] = [0, 0, 3]
     town = [kept["Carry Yard"], up, sky] + level
     town.append({"name": "Kill Volume", "tag": "ground", "position": [0, -25, -10], "scale": [400, 2, 400],
                  "components": [{"BoxCollider": {"isTrigger": True}}]})
