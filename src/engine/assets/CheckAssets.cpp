@@ -6,10 +6,24 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/FileSceneCatalog.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/render/CoplanarFaces.h"
 
 namespace ct {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Faces drawn on top of each other flicker; each pair is one error under the file's name.
+void ReportCoplanarFaces(const Scene& scene, const std::string& file,
+                         std::vector<std::string>& errors) {
+  for (const CoplanarFaces& faces : FindCoplanarFaces(scene)) {
+    errors.push_back(fmt::format("{}: {}", file, DescribeCoplanarFaces(faces)));
+  }
+}
+
+}  // namespace
 
 Result<void> CheckAllAssets(const fs::path& assetsDir, std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
@@ -29,7 +43,12 @@ Result<void> CheckAllAssets(const fs::path& assetsDir, std::vector<std::string>&
   Engine engine;
   if (catalog) {
     for (const std::string& name : catalog.Value()->BuildList()) {
-      if (auto r = catalog.Value()->Load(engine, name); !r) errors.push_back(r.Message());
+      auto r = catalog.Value()->Load(engine, name);
+      if (!r) {
+        errors.push_back(r.Message());
+      } else {
+        ReportCoplanarFaces(*r.Value().scene, FileSceneCatalog::SceneFile(name), errors);
+      }
     }
   }
 
@@ -47,7 +66,15 @@ Result<void> CheckAllAssets(const fs::path& assetsDir, std::vector<std::string>&
   std::sort(templates.begin(), templates.end());
   for (const fs::path& file : templates) {
     std::string relative = AssetRelativeName(assetsDir, file);
-    if (auto r = library->LoadTemplate(relative); !r) errors.push_back(r.Message());
+    auto r = library->LoadTemplate(relative);
+    if (!r) {
+      errors.push_back(r.Message());
+      continue;
+    }
+    // A copy in a scene of its own, which never runs.
+    Scene scratch(engine, relative);
+    Instantiate(scratch, *r.Value(), Vec3(0), IdentityRotation());
+    ReportCoplanarFaces(scratch, relative, errors);
   }
   for (std::string& loop : library->SelfCopyingTemplates()) errors.push_back(std::move(loop));
 

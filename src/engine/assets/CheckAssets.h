@@ -13,7 +13,8 @@ namespace ct {
 /// templates/ folder (sub-folders included), as the game would, and appends the first error of
 /// each file that fails to `errors` (each names file, object path and field), then one error
 /// for each loop of templates that can copy themselves without end (a crate that drops a copy
-/// of itself when it breaks). Component types
+/// of itself when it breaks), and one error for each pair of objects of a scene or template
+/// whose box or plane faces lie on top of each other (FindCoplanarFaces). Component types
 /// must be registered before. Success when nothing failed; otherwise an error that says how
 /// many files failed.
 Result<void> CheckAllAssets(const std::filesystem::path& assetsDir,

@@ -20,8 +20,8 @@ class Camera final : public Component {
   float nearClip = 0.3f;
   /// Distance to the far clip plane.
   float farClip = 1000;
-  /// Colour of the sky behind everything.
-  Color backgroundColor{0.45f, 0.68f, 0.92f, 1};
+  /// Colour of the sky behind everything (overhead, when the scene's sky has a gradient).
+  Color backgroundColor{0.435f, 0.714f, 0.941f, 1};
 
   /// The main camera of `scene`, or null. Valid for the current call.
   static Camera* Main(const Scene& scene);

@@ -30,15 +30,16 @@ class Environment final : public Component {
 
   /// Light that reaches everything, sun or not.
   Color ambientColor{0.42f, 0.45f, 0.52f, 1};
-  /// Linear fog from fogStart to fogEnd metres from the camera.
+  /// Linear fog from fogStart to fogEnd metres from the camera. Its colour defaults to the
+  /// horizon's, so far scenery melts into the sky (docs/palette.md).
   bool fog = false;
-  Color fogColor{0.7f, 0.8f, 0.9f, 1};
+  Color fogColor{0.749f, 0.89f, 1, 1};
   float fogStart = 40;
   float fogEnd = 250;
   /// A sky that fades from the camera's background colour overhead to horizonColor at the
   /// horizon; off: the background colour alone.
   bool skyGradient = false;
-  Color horizonColor{0.85f, 0.9f, 0.95f, 1};
+  Color horizonColor{0.749f, 0.89f, 1, 1};
 };
 
 }  // namespace ct

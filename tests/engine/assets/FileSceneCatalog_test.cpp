@@ -7,6 +7,7 @@
 #include "engine/assets/CheckAssets.h"
 #include "engine/assets/FileSceneCatalog.h"
 #include "engine/core/Log.h"
+#include "engine/render/Render.h"
 #include "support/AssetTestComponents.h"
 #include "support/AssetTestFiles.h"
 #include "support/EngineFixture.h"
@@ -204,6 +205,42 @@ TEST(CheckAllAssets, RefusesTemplatesThatCanCopyThemselvesWithoutEnd) {
                 "templates/Splitter.json: the template can make copies of itself without end "
                 "(templates/Splitter.json -> templates/Splitter.json)" + rule,
             }));
+}
+
+TEST(CheckAllAssets, ReportsFacesDrawnOnTopOfEachOtherInScenesAndTemplates) {
+  RegisterAssetTestComponents();
+  RegisterRenderComponents(ComponentRegistry::Global());
+  auto block = [](const char* name, const char* position, const char* scale) {
+    return std::string(R"({"name": ")") + name + R"(", "position": )" + position +
+           R"(, "scale": )" + scale + R"(, "components": [{"MeshRenderer": {"mesh": "box"}}]})";
+  };
+  AssetFolder folder({
+      {"scenes/build.json", R"({"scenes": ["Street"]})"},
+      {"scenes/Street.json", R"({"objects": [)" + block("Road", "[0, -0.5, 0]", "[8, 1, 20]") +
+                                 R"(, {"template": "templates/Kerb.json", "position": [3, 0, 0]}]})"},
+      // Sunk level with the road: its top shows through the road's top.
+      {"templates/Kerb.json", R"({"name": "Kerb", "children": [)" +
+                                  block("Stone", "[0, -0.1, 0]", "[0.5, 0.2, 4]") + "]}"},
+      // Its own two halves run into each other.
+      {"templates/Crate.json", R"({"name": "Crate", "children": [)" +
+                                   block("Left", "[0, 0.5, 0]", "[1, 1, 1]") + ", " +
+                                   block("Right", "[0.5, 0.5, 0]", "[1, 1, 1]") + "]}"},
+      // A narrower block standing in a wider one: its sides are 5 cm in, fine.
+      {"templates/Step.json", R"({"name": "Step", "children": [)" +
+                                  block("Low", "[0, 0.5, 0]", "[1, 1, 1]") + ", " +
+                                  block("High", "[0, 1.05, 0]", "[0.9, 1, 0.9]") + "]}"},
+  });
+  std::vector<std::string> errors;
+  Result<void> r = CheckAllAssets(folder.Assets(), errors);
+  ASSERT_FALSE(r.Ok());
+  const std::string fix = "; move one at least 1 cm off the other's plane";
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "scenes/Street.json: Road and Kerb/Stone: faces lie on top of each other "
+                        "(facing (0.00, 1.00, 0.00), 2.00 m² around (3.00, 0.00, 0.00))" + fix,
+                        "templates/Crate.json: Crate/Left and Crate/Right: faces lie on top of "
+                        "each other (facing (0.00, -1.00, 0.00), 0.50 m² around (0.25, 0.00, "
+                        "0.00))" + fix,
+                    }));
 }
 
 TEST(CheckAllAssets, PassesSoundFiles) {
