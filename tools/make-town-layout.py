@@ -214,11 +214,12 @@ ground = [
     slab("Ground South", -200, CANAL_S, 200, 200, 0, 4, GRASS, "ground"),
     slab("Ground North", -200, -200, 200, CANAL_N, 0, 4, GRASS, "ground"),
     # Outside the town wall, where the canal runs under it, the grass lies 5 cm lower.
-    slab("Ground West Of Canal", -200, CANAL_N - 0.5, -46, CANAL_S + 0.5, -0.05, 4, GRASS, "ground"),
-    slab("Ground East Of Canal", 46, CANAL_N - 0.5, 200, CANAL_S + 0.5, -0.05, 4, GRASS, "ground"),
-    slab("Canal Bed", -46.5, CANAL_N - 0.5, 46.5, CANAL_S + 0.5, CANAL_BED, 1.5, DARK_STONE),
-    slab("High Street South", -4, CANAL_S, 4, 30, 0.03, 0.1, COBBLES, "street", solid=False),
-    slab("High Street North", -4, -56, 4, CANAL_N, 0.03, 0.1, COBBLES, "street", solid=False),
+    # Every piece's faces stay clear of the planes of its neighbours' faces.
+    slab("Ground West Of Canal", -199, CANAL_N - 0.5, -46.5, CANAL_S + 0.5, -0.05, 3.9, GRASS, "ground"),
+    slab("Ground East Of Canal", 46.5, CANAL_N - 0.5, 199, CANAL_S + 0.5, -0.05, 3.9, GRASS, "ground"),
+    slab("Canal Bed", -46.5, CANAL_N - 0.4, 46.5, CANAL_S + 0.4, CANAL_BED, 1.4, DARK_STONE),
+    slab("High Street South", -4, CANAL_S + 0.04, 4, 30, 0.03, 0.1, COBBLES, "street", solid=False),
+    slab("High Street North", -4, -56, 4, CANAL_N - 0.04, 0.03, 0.1, COBBLES, "street", solid=False),
     slab("Market Square", -13, -11, 13, 6, 0.06, 0.1, COBBLES, "street", solid=False),
     slab("Canal Walk South", -44, CANAL_S + 0.02, 44, CANAL_S + 2, 0.045, 0.1, PAVEMENT, "street", solid=False),
     slab("Canal Walk North", -44, CANAL_N - 2, 44, CANAL_N - 0.02, 0.045, 0.1, PAVEMENT, "street", solid=False),
@@ -232,8 +233,8 @@ wall = [
     slab("North", WALL_W - 1.5, WALL_N - 1.5, WALL_E + 1.5, WALL_N, WALL_H, WALL_H + 0.5, STONE, "wall"),
     slab("South", WALL_W - 1.5, WALL_S, WALL_E + 1.5, WALL_S + 1.5, WALL_H, WALL_H + 0.5, STONE, "wall"),
     # The side walls reach into the end walls and stop 10 cm lower; the towers hide the joins.
-    slab("West", WALL_W - 1.5, WALL_N - 0.5, WALL_W, WALL_S + 0.5, WALL_H - 0.1, WALL_H + 0.4, STONE, "wall"),
-    slab("East", WALL_E, WALL_N - 0.5, WALL_E + 1.5, WALL_S + 0.5, WALL_H - 0.1, WALL_H + 0.4, STONE, "wall"),
+    slab("West", WALL_W - 1.4, WALL_N - 0.5, WALL_W, WALL_S + 0.5, WALL_H - 0.1, WALL_H + 0.3, STONE, "wall"),
+    slab("East", WALL_E, WALL_N - 0.5, WALL_E + 1.4, WALL_S + 0.5, WALL_H - 0.1, WALL_H + 0.3, STONE, "wall"),
 ]
 for i, (x, z) in enumerate([(WALL_W, WALL_N), (WALL_E, WALL_N), (WALL_W, WALL_S), (WALL_E, WALL_S)]):
     wall.append(box("Tower %d" % (i + 1), [x, 5, z], [5, 10, 5], DARK_STONE, "wall", mesh="cylinder"))
@@ -306,13 +307,12 @@ roofs = [
     stairs("Stairs To Canal Roof", -4.9, -24, -30, 0, 3.0, width=1.6),
     slab("Roof Landing", -5.7, -30, -4.1, -34, 3.0, 3.1, STONE, "wall"),
     stairs("Stairs To Guild Roof", -13, -25, -33, 3.1, 6.0, width=1.8, colour=PLANKS),
-    slab("Alley Bridge", -13.9, -33, -12.1, -36.5, 6.0, 0.3, PLANKS, "wood"),
+    slab("Alley Bridge", -13.9, -33, -12.1, -36.5, 6.05, 0.3, PLANKS, "wood"),
     # A footbridge over the high street from the guild hall's roof to the inn's.
-    slab("Street Bridge", -6.5, -40, 6.5, -38, 6.0, 0.3, PLANKS, "wood"),
+    slab("Street Bridge", -6.5, -40, 6.5, -38, 6.05, 0.3, PLANKS, "wood"),
     slab("Street Bridge Rail", -5.8, -40.3, 5.8, -40.05, 6.9, 1.0, DARK_WOOD, "wood"),
 ]
-roofs.append(place("templates/level_objects/Chest.json", "Roof Chest", [-12.5, 6.1, -42.5], [0, 90, 0]))
-roofs.append(place("templates/level_objects/Chest.json", "Roof Chest", [-12.5, 6.1, -42.5], [0, 90, 0]))
+roofs.append(place("templates/level_objects/Chest.json", "Roof Chest", [-12.5, 6.1, -42.5]))
 level.append(group("Rooftops", roofs))
 
 # The canal: water from wall to wall, a moving texture on it, bridges, steps out of it, a
@@ -333,10 +333,10 @@ canal = [
     slab("East Bridge", 26, CANAL_N - 1, 30, CANAL_S + 1, 0.35, 0.3, PLANKS, "wood"),
     # Steps out of the water against the south bank, east of the high street bridge.
     # (They reach 0.5 m into the bank, so their faces stay clear of the bank's.)
-    slab("Canal Steps 1", 8, CANAL_S - 1.5, 11, CANAL_S + 0.5, -1.0, 1.6, STONE),
-    slab("Canal Steps 2", 8.02, CANAL_S - 0.75, 10.98, CANAL_S + 0.5, -0.45, 0.65, STONE),
-    slab("Canal Steps 3", -13, CANAL_N - 0.5, -10, CANAL_N + 1.5, -1.0, 1.6, STONE),
-    slab("Canal Steps 4", -12.98, CANAL_N - 0.5, -10.02, CANAL_N + 0.75, -0.45, 0.65, STONE),
+    slab("Canal Steps 1", 8, CANAL_S - 1.5, 11, CANAL_S + 0.5, -1.0, 1.55, STONE),
+    slab("Canal Steps 2", 8.02, CANAL_S - 0.75, 10.98, CANAL_S + 0.45, -0.45, 0.65, STONE),
+    slab("Canal Steps 3", -13, CANAL_N - 0.5, -10, CANAL_N + 1.5, -1.0, 1.55, STONE),
+    slab("Canal Steps 4", -12.98, CANAL_N - 0.45, -10.02, CANAL_N + 0.75, -0.45, 0.65, STONE),
     place("templates/level_objects/Wheel.json", "Water Wheel", [-38, CANAL_BED, CANAL_S - 1.2]),
     place("templates/level_objects/MovingPlatform.json", "Ferry", [14, WATER_TOP + 0.25, -17], None,
           {"End": {"position": [3.333, 0, 0]}}),
@@ -534,12 +534,12 @@ at(-11, -27, ROOF1)
 at(-13, -25.5, ROOF1)
 at(-13, -29, 4.6, gem=33)
 at(-13, -33, 6.0)
-at(-13, -36.5, 6.0)
+at(-13, -36.5, 6.05)
 at(-10, -38, ROOF2, gem=34)
 at(-9, -42, ROOF2, checkpoint=True)
 at(-12.5, -40.5, ROOF2, gem=35)
-at(-7, -39, 6.0)
-at(0, -39, 6.0, gem=36)
+at(-7, -39, 6.05)
+at(0, -39, 6.05, gem=36)
 at(7, -39, ROOF2)
 at(10, -38, ROOF2, gem=37)
 at(10, -36, ROOF2)
