@@ -13,6 +13,7 @@
 #include "level_objects/TriggerParent.h"
 #include "player/CharacterMotor.h"
 #include "player/PlayerMove.h"
+#include "engine/render/Camera.h"
 
 namespace ct {
 
@@ -130,8 +131,8 @@ void EnemyAI::OnFrame() {
     }
     if (Object().tag == kEnemyTag && !attackSound.Empty()) {
       // Heard at the listener; without a main camera, where the enemy is.
-      const SceneObject* camera = GetScene().FindWithTag(kMainCameraTag);
-      const Vec3 at = camera ? camera->transform.Position() : GetTransform().Position();
+      const Camera* camera = Camera::Main(GetScene());
+      const Vec3 at = camera ? camera->GetTransform().Position() : GetTransform().Position();
       AudioSource::PlayClipAtPoint(GetEngine(), attackSound, at);
     }
   }

@@ -7,6 +7,7 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
@@ -31,7 +32,7 @@ class Hazard final : public Component {
   /// Hurt bodies that make first contact with the object's solid collider.
   bool collisionEnter = true;
   /// Tags of the bodies hurt; a tag listed twice hurts twice.
-  std::vector<std::string> effectedTags{"Player"};
+  std::vector<std::string> effectedTags{std::string(kPlayerTag)};
   /// Played on the own audio source after each contact hit (not after a trigger hit).
   SoundClip hitSound;
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "player/PlayerMove.h"
 #include "player/Throwing.h"
+#include "engine/render/Camera.h"
 
 namespace ct {
 
@@ -112,9 +113,9 @@ void Health::Death() {
   }
 
   if (!deadSound.Empty() && isaudio) {
-    const SceneObject* camera = scene.FindWithTag(kMainCameraTag);
+    const Camera* camera = Camera::Main(scene);
     // Without a main camera the sound plays where the object is.
-    const Vec3 at = camera ? camera->transform.Position() : GetTransform().Position();
+    const Vec3 at = camera ? camera->GetTransform().Position() : GetTransform().Position();
     AudioSource::PlayClipAtPoint(GetEngine(), deadSound, at);
     flashing = false;
     SetFlashColor(originalColor);

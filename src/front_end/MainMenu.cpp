@@ -13,6 +13,8 @@
 #include "engine/ui/UiElements.h"
 #include "front_end/FrontEndSettings.h"
 #include "level_flow/StoredProgress.h"
+#include "engine/scene/Tags.h"
+#include "engine/render/Camera.h"
 
 namespace ct {
 
@@ -101,7 +103,7 @@ void MainMenu::OnFrame() {
   }
   if (GetEngine().GetInput().GetButtonDown("Escape")) {
     SetActive(quitPanel, true);
-    if (SceneObject* player = GetScene().FindWithTag("Player")) player->SetActive(false);
+    if (SceneObject* player = GetScene().FindWithTag(kPlayerTag)) player->SetActive(false);
   }
 }
 
@@ -120,9 +122,9 @@ void MainMenu::StoreSwitch(bool sound, bool on) {
 }
 
 void MainMenu::MuteMusic(bool mute) {
-  SceneObject* camera = GetScene().FindWithTag("MainCamera");
+  Camera* camera = Camera::Main(GetScene());
   if (!camera) return;
-  if (AudioSource* music = camera->GetComponent<AudioSource>()) music->mute = mute;
+  if (AudioSource* music = camera->Object().GetComponent<AudioSource>()) music->mute = mute;
 }
 
 void MainMenu::SoundOnIt() {

@@ -18,6 +18,7 @@
 #include "front_end/MainMenu.h"
 #include "level_flow/StoredProgress.h"
 #include "player/PlayerMove.h"
+#include "engine/render/Camera.h"
 
 namespace ct {
 
@@ -163,8 +164,8 @@ void GUIManager::OnStart() {
     if (SceneObject* gem = coinsToCollect[std::size_t(g)].Get()) gem->SetActive(true);
   }
   coinsInLevel = int(scene.FindAllWithTag(kCoinTag).size());
-  if (SceneObject* camera = scene.FindWithTag(kMainCameraTag)) {
-    if (AudioSource* music = camera->GetComponent<AudioSource>()) music->Play();
+  if (Camera* camera = Camera::Main(scene)) {
+    if (AudioSource* music = camera->Object().GetComponent<AudioSource>()) music->Play();
   }
 
   SceneObject* who = scene.FindWithTag(kPlayerTag);

@@ -16,13 +16,10 @@
 #include "engine/scene/HandleCodec.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiElements.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
-/// Tag of the gems; the active ones are the level's gem total.
-inline constexpr std::string_view kCoinTag = "Coin";
-/// Tag of the checkpoints; the active ones are the level's checkpoint total.
-inline constexpr std::string_view kRespawnTag = "Respawn";
 /// The level scene, which serves every level.
 inline constexpr std::string_view kLevelSceneName = "3D Demo Scene";
 /// The main menu's scene.

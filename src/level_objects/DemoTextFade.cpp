@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
@@ -18,11 +19,11 @@ void DemoTextFade::ShowLabels(bool show) {
 }
 
 void DemoTextFade::OnTriggerEnter(Collider& other) {
-  if (other.Object().tag == "Player") ShowLabels(true);
+  if (other.Object().tag == kPlayerTag) ShowLabels(true);
 }
 
 void DemoTextFade::OnTriggerExit(Collider& other) {
-  if (other.Object().tag == "Player") ShowLabels(false);
+  if (other.Object().tag == kPlayerTag) ShowLabels(false);
 }
 
 }  // namespace ct

@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
@@ -22,7 +23,7 @@ void Goal::OnCreate() {
 void Goal::OnTriggerStay(Collider& other) {
   SceneObject& o = other.Object();
   if (RigidBody* body = o.GetComponent<RigidBody>()) body->AddForce(kWorldUp * lift, ForceMode::Force);
-  if (o.tag != "Player") return;
+  if (o.tag != kPlayerTag) return;
   counter += GetEngine().GetTime().DeltaTime();
   if (counter > loadDelay && !reloadRequested) {
     reloadRequested = true;
@@ -31,7 +32,7 @@ void Goal::OnTriggerStay(Collider& other) {
 }
 
 void Goal::OnTriggerExit(Collider& other) {
-  if (other.Object().tag == "Player") counter = 0;
+  if (other.Object().tag == kPlayerTag) counter = 0;
 }
 
 }  // namespace ct

@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
@@ -31,7 +32,7 @@ void MoveToPoints::OnCreate() {
   body_ = Handle<RigidBody>(body);
 
   for (const auto& child : Object().Children()) {
-    if (child->tag == "Waypoint") waypoints.emplace_back(child.get());
+    if (child->tag == kWaypointTag) waypoints.emplace_back(child.get());
   }
   if (waypoints.empty()) {
     Log::Error(

@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
@@ -21,7 +22,7 @@ class PressurePlate final : public Component {
   static void Describe(ComponentTypeBuilder<PressurePlate>& t);
 
   /// Tag of the objects heavy enough to hold the plate down.
-  std::string pressedByTag = "Pushable";
+  std::string pressedByTag{kPushableTag};
   /// Switched off while the plate is down, on while it is up; none: nothing switches.
   Handle<SceneObject> target;
   /// The object whose renderer shows the plate's state; none: the own object.

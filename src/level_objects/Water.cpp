@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
@@ -17,7 +18,7 @@ constexpr float kDefaultDrag = 0;
 constexpr float kDefaultAngularDrag = 0.05f;
 
 bool KeepsOwnDrag(const SceneObject& o, bool effectPlayerDrag) {
-  return o.tag == "Player" && !effectPlayerDrag;
+  return o.tag == kPlayerTag && !effectPlayerDrag;
 }
 }  // namespace
 
@@ -32,8 +33,8 @@ void Water::Describe(ComponentTypeBuilder<Water>& t) {
 }
 
 void Water::OnCreate() {
-  if (Object().tag != "Water") {
-    Object().tag = "Water";
+  if (Object().tag != kWaterTag) {
+    Object().tag = kWaterTag;
     Log::Warning("'Water' script attached to an object not tagged 'Water', it been assigned the tag 'Water'",
                  ContextPath());
   }

@@ -12,11 +12,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "player/MotionMath.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
 namespace {
-constexpr std::string_view kWaterTag = "Water";
 constexpr float kPullIn = 0.99f;
 constexpr float kLetOut = 1.01f;
 }  // namespace

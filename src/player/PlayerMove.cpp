@@ -22,6 +22,7 @@
 #include "level_flow/GUIManager.h"
 #include "player/CharacterMotor.h"
 #include "player/MotionMath.h"
+#include "engine/render/Camera.h"
 
 namespace ct {
 
@@ -99,7 +100,8 @@ void PlayerMove::OnCreate() {
         "automatically",
         ContextPath());
   }
-  mainCam = scene.FindWithTag(kMainCameraTag);
+  Camera* camera = Camera::Main(scene);
+  mainCam = camera ? &camera->Object() : nullptr;
   dealDamage = self.GetComponent<DealDamage>();
   characterMotor = self.GetComponent<CharacterMotor>();
   audioSource = self.GetComponent<AudioSource>();

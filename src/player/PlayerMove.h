@@ -13,6 +13,7 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
@@ -24,15 +25,6 @@ class EnemyAI;
 class RigidBody;
 struct RaycastHit;
 
-/// Tags the player's rules look at.
-inline constexpr std::string_view kPlayerTag = "Player";
-inline constexpr std::string_view kMainCameraTag = "MainCamera";
-inline constexpr std::string_view kEnemyTag = "Enemy";
-inline constexpr std::string_view kPickupTag = "Pickup";
-inline constexpr std::string_view kPushableTag = "Pushable";
-inline constexpr std::string_view kMovingPlatformTag = "MovingPlatform";
-inline constexpr std::string_view kKillVolumeTag = "ground";
-inline constexpr std::string_view kSpeedBoostTag = "Speed";
 
 /// The player character. Needs a CharacterMotor (and so a RigidBody), a DealDamage and an
 /// AudioSource, which adding it adds; expects a Health, a collider, floor checkers under

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/HandleCodec.h"
@@ -230,6 +231,10 @@ void Throwing::OnFrame() {
         "'Pushable' object dropped because the 'holdingBreakForce' or 'holdingBreakTorque' was "
         "exceeded");
   }
+}
+
+void Throwing::OnDebugDraw(DebugDraw& draw) {
+  if (gizmoColor.a > 0) draw.Sphere(holdPos, checkRadius, gizmoColor);
 }
 
 }  // namespace ct

@@ -81,6 +81,9 @@ class Throwing final : public Component {
   void OnFrame() override;
   /// Takes a pickup or pushable inside the grab box while "Grab" is held.
   void OnTriggerStay(Collider& other) override;
+  /// The last lift test in the debug overlay: a sphere of `checkRadius` at the hold position,
+  /// green where the object could be lifted, red where it could not; nothing before the first.
+  void OnDebugDraw(DebugDraw& draw) override;
 
  private:
   enum class HeldKind { None, Pickup, Pushable };

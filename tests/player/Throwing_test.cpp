@@ -9,6 +9,7 @@
 #include "combat/CombatFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "support/ExpectVec.h"
 
 namespace ct::test {
@@ -200,6 +201,44 @@ TEST(Throwing, LiftsOnlyWhereThereIsRoomAboveThePlayer) {
     ExpectColor(w.throwing->GizmoColor(), {1, 0, 0, 1});
     EXPECT_NEAR(w.Body(crate).mass, 1, kMassTolerance);
     EXPECT_LT(crate.transform.Position().y, 0.6f);
+  }
+}
+
+TEST(Throwing, TheDebugOverlayShowsTheLastLiftTestAtTheHoldPosition) {
+  struct Case {
+    const char* name;
+    bool ceiling;
+    Color color;  // transparent: nothing drawn
+  };
+  const Case cases[] = {
+      {"before any test", false, {0, 0, 0, 0}},
+      {"room above", false, {0, 1, 0, 1}},
+      {"a ceiling in the way", true, {1, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CarryWorld w;
+    RenderSystem& render = w.engine.AddSystem(std::make_unique<RenderSystem>(w.engine, RenderSettings{}));
+    render.SetDebugDrawOn(true);
+    if (c.ceiling) StaticBox(w.Scene(), "Low Ceiling", {0, 3 + 0.3f + 0.5f, 0}, Vec3(1));
+    if (c.color.a > 0) {
+      w.Crate("Pickup");
+      w.pad->Hold(InputButton::Grab, true);
+      w.RunSteps(3);
+    }
+    w.Run(1);
+    std::vector<Vec3> onSphere;
+    for (const DebugVertex& v : render.DebugShapes().Vertices()) {
+      if (v.color == c.color) onSphere.push_back(v.position);
+    }
+    if (c.color.a == 0) {
+      EXPECT_TRUE(onSphere.empty());
+      continue;
+    }
+    ASSERT_FALSE(onSphere.empty());
+    for (Vec3 p : onSphere) {
+      EXPECT_NEAR(glm::distance(p, w.throwing->HoldPos()), w.throwing->checkRadius, 1e-4f);
+    }
   }
 }
 

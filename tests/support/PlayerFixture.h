@@ -16,8 +16,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSource.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Tags.h"
 #include "launch/Game.h"
 #include "player/Player.h"
 #include "support/EngineFixture.h"
@@ -106,11 +108,11 @@ class PlayerWorld {
 
   ct::Scene& Scene() { return engine.CurrentScene(); }
 
-  /// A camera object tagged "MainCamera" (no camera component) with the given heading and
-  /// pitch in degrees.
+  /// The main camera: a camera tagged "MainCamera" with the given heading and pitch in degrees.
   SceneObject& Camera(float heading = 0, float pitch = 20) {
     SceneObject& cam = Place(Scene(), "Main Camera", {0, 5, -8});
-    cam.tag = "MainCamera";
+    cam.tag = ct::kMainCameraTag;
+    cam.AddComponent<ct::Camera>();
     cam.transform.SetEulerAngles({pitch, heading, 0});
     return cam;
   }

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "engine/core/AssetPath.h"
+
 namespace ct {
 
 namespace fs = std::filesystem;
@@ -57,11 +59,8 @@ Result<fs::path> FindAssetsDir(const std::vector<fs::path>& candidates) {
 
 Result<fs::path> ResolveAssetPath(const fs::path& assetsRoot, std::string_view relative) {
   if (relative.empty()) return Error{"path is empty"};
-  fs::path given{std::string(relative)};
-  if (given.is_absolute() || given.has_root_name() || given.has_root_directory() ||
-      relative.front() == '\\' || relative.find(':') != std::string_view::npos) {
-    return Error{fmt::format("path \"{}\" must be relative to assets/", relative)};
-  }
+  if (auto r = CheckAssetPath(relative); !r) return r.GetError();
+  const fs::path given{std::string(relative)};
   std::error_code ec;
   fs::path root = fs::weakly_canonical(fs::absolute(assetsRoot, ec), ec);
   if (ec) return Error{fmt::format("path \"{}\": the assets folder cannot be read", relative)};

@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/FileRead.h"
 
 namespace ct {
 
@@ -13,11 +11,9 @@ Result<std::string> ReadTextFile(const std::filesystem::path& file, std::string_
   if (!std::filesystem::is_regular_file(file, ec)) {
     return Error{fmt::format("{}: file not found", name)};
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return Error{fmt::format("{}: the file cannot be read", name)};
-  return text.str();
+  Result<std::string> text = ReadWholeFile(file);
+  if (!text) return Error{fmt::format("{}: the file cannot be read", name)};
+  return text;
 }
 
 }  // namespace ct

@@ -7,12 +7,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/render/Camera.h"
 
 namespace ct {
-
-namespace {
-constexpr std::string_view kMainCameraTag = "MainCamera";
-}  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, AudioSettings settings)
     : engine_(engine), settings_(std::move(settings)) {
@@ -238,9 +235,9 @@ void AudioSystem::OnFrameEnd() {
   }
   Vec3 listenerPosition{0, 0, 0};
   Quat listenerRotation = IdentityRotation();
-  if (SceneObject* camera = engine_.CurrentScene().FindWithTag(kMainCameraTag)) {
-    listenerPosition = camera->transform.Position();
-    listenerRotation = camera->transform.Rotation();
+  if (const Camera* camera = Camera::Main(engine_.CurrentScene())) {
+    listenerPosition = camera->GetTransform().Position();
+    listenerRotation = camera->GetTransform().Rotation();
   }
   device_->SetListener(listenerPosition, listenerRotation);
 }

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/FileRead.h"
 
 namespace ct {
 
@@ -74,10 +74,9 @@ Result<PcmData> ParseWav(std::span<const uint8_t> bytes, std::string_view name) 
 }
 
 Result<PcmData> LoadWav(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot open the file", file.string())};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ParseWav(bytes, file.string());
+  Result<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) return Error{fmt::format("{}: cannot open the file", file.string())};
+  return ParseWav({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, file.string());
 }
 
 }  // namespace ct

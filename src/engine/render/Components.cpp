@@ -7,6 +7,7 @@
 #include "engine/render/ScreenTint.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Tags.h"
 
 namespace ct {
 
@@ -53,7 +54,7 @@ void Environment::Describe(ComponentTypeBuilder<Environment>& t) {
 }
 
 Camera* Camera::Main(const Scene& scene) {
-  for (SceneObject* o : scene.FindAllWithTag("MainCamera")) {
+  for (SceneObject* o : scene.FindAllWithTag(kMainCameraTag)) {
     if (Camera* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
   }
   return nullptr;

@@ -4,8 +4,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/FileRead.h"
 
 namespace ct {
 
@@ -30,9 +29,9 @@ uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
 }  // namespace
 
 Result<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttfFile, float pixelHeight, int atlasSize) {
-  std::ifstream in(ttfFile, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot open the font", ttfFile.string())};
-  std::vector<uint8_t> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Result<std::string> file = ReadWholeFile(ttfFile);
+  if (!file) return Error{fmt::format("{}: cannot open the font", ttfFile.string())};
+  const auto* ttf = reinterpret_cast<const unsigned char*>(file->data());
 
   FontAtlas atlas;
   atlas.atlasSize_ = atlasSize;
@@ -44,12 +43,12 @@ Result<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttfFile, float pi
     return Error{fmt::format("{}: cannot start baking the font", ttfFile.string())};
   }
   stbtt_PackSetOversampling(&pack, 2, 2);
-  int ok = stbtt_PackFontRange(&pack, ttf.data(), 0, pixelHeight, kFirstChar, kCharCount, packed.data());
+  int ok = stbtt_PackFontRange(&pack, ttf, 0, pixelHeight, kFirstChar, kCharCount, packed.data());
   stbtt_PackEnd(&pack);
   if (!ok) return Error{fmt::format("{}: not a usable TrueType font, or the atlas is too small", ttfFile.string())};
 
   stbtt_fontinfo info;
-  stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+  stbtt_InitFont(&info, ttf, stbtt_GetFontOffsetForIndex(ttf, 0));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/AssetPath.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonParse.h"
 
 namespace ct {
@@ -19,9 +19,9 @@ constexpr int kFloat = 5126, kUnsignedByte = 5121, kUnsignedShort = 5123, kUnsig
 constexpr int kTriangles = 4;
 
 Result<Bytes> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot open the file", file.string())};
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Result<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) return Error{fmt::format("{}: cannot open the file", file.string())};
+  return Bytes(bytes->begin(), bytes->end());
 }
 
 Result<Bytes> DecodeBase64(std::string_view text) {
@@ -149,7 +149,7 @@ Result<Document> Open(const std::filesystem::path& file) {
       if (!data) return doc.Fail(data.Message());
       doc.buffers.push_back(std::move(data.Value()));
     } else {
-      if (uri.find("..") != std::string::npos || uri.starts_with("/")) {
+      if (uri.empty() || !CheckAssetPath(uri)) {
         return doc.Fail(fmt::format("buffer \"{}\" lies outside the model's folder", uri));
       }
       auto data = ReadFile(file.parent_path() / uri);
