@@ -230,19 +230,29 @@ TEST_F(TownRoute, EveryHitIsAHopOfAtMostThreeMetresThatStaysInTheTown) {
   // The player dropped onto each hazard from a little above, just off its middle, and put
   // beside each enemy until it strikes.
   constexpr float kMostRise = 3.2f;
+  // Where the player starts for each hazard and enemy of the town, by name; each is tried in
+  // a fresh level.
+  auto starts = [&] {
+    std::vector<std::pair<std::string, Vec3>> found;
+    Scene().ForEachObject([&](SceneObject& o) {
+      if (!o.ActiveInScene()) return;
+      if (o.GetComponent<Hazard>()) {
+        const Bounds b = o.GetComponent<Collider>()->WorldBounds();
+        found.emplace_back(o.name, Vec3(b.center.x + 0.4f, b.Max().y + 1.5f, b.center.z + 0.6f * b.extents.z));
+      }
+      // Enemies come at the player from behind, where his own body meets them first (his
+      // grab box reaches out in front).
+      if (o.GetComponent<EnemyAI>()) found.emplace_back(o.name, o.transform.Position() + Vec3(0, 0.6f, -2.5f));
+    });
+    return found;
+  };
   Play(5);
-  std::vector<std::pair<std::string, Vec3>> starts;
-  Scene().ForEachObject([&](SceneObject& o) {
-    if (o.GetComponent<Hazard>() && o.ActiveInScene()) {
-      const Bounds b = o.GetComponent<Collider>()->WorldBounds();
-      starts.emplace_back(o.name, Vec3(b.center.x + 0.4f, b.Max().y + 1.5f, b.center.z + 0.6f * b.extents.z));
-    }
-    if (o.GetComponent<EnemyAI>() && o.ActiveInScene()) {
-      starts.emplace_back(o.name, o.transform.Position() + Vec3(2.5f, 0.6f, 0));
-    }
-  });
-  ASSERT_GE(starts.size(), 5u) << "lava, two spikes, three enemies";
-  for (const auto& [name, start] : starts) {
+  const std::size_t count = starts().size();
+  ASSERT_GE(count, 6u) << "lava, two spikes, three enemies";
+  for (std::size_t i = 0; i < count; ++i) {
+    TearDown();
+    Play(5);
+    const auto [name, start] = starts()[i];
     SCOPED_TRACE(name);
     const Hop hop = HitBy(start);
     std::cout << name << ": the hit lifts the player " << hop.rise << " m\n";
