@@ -214,6 +214,34 @@ TEST_F(TownRoute, EveryLevelIsClearedAlongTheRouteAndTheCameraSeesThePlayer) {
   }
 }
 
+TEST_F(TownRoute, NothingMovesBreaksOrTintsTheScreenByItselfAtTheStart) {
+  // Five seconds with the player standing on his spawn point: every loose body of the town
+  // (crates, barrels, blocks; not the enemies) stays where it was put and whole, and the
+  // camera stays out of water.
+  Play(5);
+  struct Loose {
+    Handle<SceneObject> object;
+    Vec3 at;
+  };
+  std::vector<Loose> loose;
+  Scene().ForEachObject([&](SceneObject& o) {
+    const RigidBody* body = o.GetComponent<RigidBody>();
+    if (body && !body->isKinematic && o.ActiveInScene() && o.tag != "Player" && !o.GetComponent<EnemyAI>()) {
+      loose.push_back({Handle<SceneObject>(&o), o.transform.Position()});
+    }
+  });
+  ASSERT_GE(loose.size(), 8u) << "the carry yard's crates, barrel, blocks and breakable crates";
+  for (int f = 0; f < 300; ++f) {
+    engine_->Frame(kFrame);
+    inWater_ += CameraInWater();
+  }
+  for (const Loose& l : loose) {
+    ASSERT_TRUE(l.object) << "broke";
+    EXPECT_LT(glm::length(l.object->transform.Position() - l.at), 0.05f) << l.object->name;
+  }
+  EXPECT_EQ(inWater_, 0);
+}
+
 TEST_F(TownRoute, NeverGoesThroughSolidScenery) {
   // Climbs and drops are straight up and down beside what is climbed, so no leg of the way
   // cuts through a wall, a roof or the ground.
