@@ -395,6 +395,13 @@ tower = [
     box("Tower Spire", [0, 19.5, -58], [6.4, 3, 6.4], ROOF_RED, "roof", mesh="ramp", solid=False),
     slab("Balcony", -3, -55, 3, -52, 10.0, 0.4, STONE, "ground"),
     place("templates/level_objects/Lift.json", "Tower Lift", [5, 0.2, -53.5]),
+    # A speed boost for the long run back down the high street.
+    {"name": "Speed Boost", "tag": "Speed", "position": [0.8, 1, -46], "rotation": [0, 45, 0],
+     "scale": [1.6, 1.6, 1.6],
+     "components": [{"BoxCollider": {"isTrigger": True}},
+                    {"MeshRenderer": {"mesh": "box", "castShadows": False,
+                                      "material": {"color": hexcolour("#FFC83D", 0.5), "transparent": True,
+                                                   "unlit": True}}}]},
 ]
 level.append(group("Clock Tower", tower))
 
@@ -569,7 +576,7 @@ at(UPDRAFT[0], UPDRAFT[1] - 1.5, 7.5)
 at(UPDRAFT[0] - 3, UPDRAFT[1] + 1)
 at(UPDRAFT[0] - 4, -52)
 at(8, -52)
-LIFT = (5, -52.5)
+LIFT = (5, -53.5)
 at(LIFT[0], LIFT[1], 0.4)
 at(LIFT[0], LIFT[1], 5.4, gem=46)
 at(LIFT[0], LIFT[1], 10.4)
