@@ -86,10 +86,10 @@ def box(name, centre, size, colour, tex=None, solid=True, shadows=True, mesh="bo
     return o
 
 
-def slab(name, x0, z0, x1, z1, top, thickness, colour, tex=None, solid=True):
+def slab(name, x0, z0, x1, z1, top, thickness, colour, tex=None, solid=True, shadows=True):
     """A block from corner (x0, z0) to (x1, z1) whose top face is at `top`."""
     return box(name, [(x0 + x1) / 2, top - thickness / 2, (z0 + z1) / 2], [abs(x1 - x0), thickness, abs(z1 - z0)],
-               colour, tex, solid=solid)
+               colour, tex, solid=solid, shadows=shadows)
 
 
 def group(name, children, position=None):
@@ -225,6 +225,11 @@ ground = [
     slab("Canal Walk North", -44, CANAL_N - 2, 44, CANAL_N - 0.02, 0.045, 0.1, PAVEMENT, "street", solid=False),
     slab("Clock Square", -14, -62, 14, -44, 0.06, 0.1, COBBLES, "street", solid=False),
 ]
+# The ground casts no shadow: it would fill the whole shadow map for nothing.
+for g in ground:
+    for c in g["components"]:
+        if "MeshRenderer" in c:
+            c["MeshRenderer"]["castShadows"] = False
 level.append(group("Ground", ground))
 
 # The boundary: the town wall with towers at its corners, hills outside it, fog beyond.
@@ -244,6 +249,12 @@ for i, (x, z, s) in enumerate([(-90, -40, 70), (-80, 40, 60), (0, -110, 90), (80
                                (30, 95, 70), (-40, 100, 60), (-110, -100, 80), (110, -110, 80)]):
     hills.append(box("Hill %d" % (i + 1), [x, -s * 0.12, z], [s, s * 0.5, s], HILL, "ground", mesh="sphere",
                      solid=False, shadows=False))
+# The wall's shadow falls outside the town or on the grass at its foot: not worth its cost
+# in the shadow map.
+for w in wall:
+    for c in w["components"]:
+        if "MeshRenderer" in c:
+            c["MeshRenderer"]["castShadows"] = False
 level.append(group("Town Wall", wall))
 level.append(group("Hills", hills))
 
