@@ -1,5 +1,8 @@
-// GUIManager: the field table and operations; the start of a level; the frame (countdown, HUD,
-// the rewarded continue, game over and level clear).
+// GUIManager, in sections:
+//   the field table and the buttons' operations;
+//   the start of a level (normal, or the tutorial's on the first run);
+//   every frame: countdown, HUD, the rewarded continue, game over and level clear;
+//   the tutorial: the typewriter, the practice steps, the launch and the hand-over to play.
 
 #include "level_flow/GUIManager.h"
 
@@ -12,13 +15,16 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "front_end/MainMenu.h"
 #include "level_flow/StoredProgress.h"
+#include "engine/input/Input.h"
 #include "player/PlayerMove.h"
 #include "engine/render/Camera.h"
+#include "player/SmoothFollowCSharp.h"
 
 namespace ct {
 
@@ -74,6 +80,7 @@ void GUIManager::Describe(ComponentTypeBuilder<GUIManager>& t) {
   t.Field("jumpTo", &GUIManager::jumpTo);
   t.Field("player", &GUIManager::player);
   t.Field("coinsToCollect", &GUIManager::coinsToCollect);
+  t.Field("hit", &GUIManager::hit);
   t.Field("fullText", &GUIManager::fullText);
   t.Field("currentText", &GUIManager::currentText);
   t.Operation("ShowAd", &GUIManager::ShowAd);
@@ -83,6 +90,8 @@ void GUIManager::Describe(ComponentTypeBuilder<GUIManager>& t) {
   t.Operation("Restart", &GUIManager::Restart);
   t.Operation("Home", &GUIManager::Home);
   t.Operation("Next", &GUIManager::Next);
+  t.Operation("Endtutorial", &GUIManager::Endtutorial);
+  t.Operation("StartGamePlay", &GUIManager::StartGamePlay);
 }
 
 // ---- The buttons' operations --------------------------------------------------------------
@@ -125,6 +134,29 @@ void GUIManager::MoveToRandomSpawnPoint(SceneObject& who) {
   if (RigidBody* body = who.GetComponent<RigidBody>()) body->SetVelocity(Vec3(0));
 }
 
+void GUIManager::SwitchOnLevelGems() {
+  if (SceneObject* container = coinsContainer.Get()) {
+    for (const auto& child : container->Children()) coinsToCollect.emplace_back(child.get());
+  }
+  // Never more gems than the container holds.
+  const int wanted = MainMenu::currentLvl * kGemsPerLevel;
+  for (int g = 0; g < wanted && g < int(coinsToCollect.size()); ++g) {
+    if (SceneObject* gem = coinsToCollect[std::size_t(g)].Get()) gem->SetActive(true);
+  }
+}
+
+void GUIManager::StartMusic() {
+  if (Camera* camera = Camera::Main(GetScene())) {
+    if (AudioSource* music = camera->Object().GetComponent<AudioSource>()) music->Play();
+  }
+}
+
+void GUIManager::ShowTextBox(bool shown) {
+  if (SceneObject* text = tutText.Get()) {
+    if (SceneObject* box = text->Parent()) box->SetActive(shown);
+  }
+}
+
 void GUIManager::OnStart() {
   Engine& engine = GetEngine();
   Scene& scene = GetScene();
@@ -140,32 +172,32 @@ void GUIManager::OnStart() {
   isJumpS = false;
   onFloor = false;
 
-  if (SceneObject* text = tutText.Get()) {
-    if (SceneObject* box = text->Parent()) box->SetActive(false);
-  }
+  ShowTextBox(false);
 
-  // The first-run tutorial comes later; until then every start is a normal one.
-  isLvlClear = false;
-  isGameOver = false;
-  coinsCollected = 0;
-  chkPcleared = 0;
-  chkPoint = int(scene.FindAllWithTag(kRespawnTag).size());
-  if (SceneObject* who = scene.FindWithTag(kPlayerTag)) MoveToRandomSpawnPoint(*who);
-  if (sceneToOn.size() > 1) {
-    if (SceneObject* level = sceneToOn[1].Get()) level->SetActive(true);
-  }
-  if (SceneObject* container = coinsContainer.Get()) {
-    for (const auto& child : container->Children()) coinsToCollect.emplace_back(child.get());
-  }
-  Log::Info("curent lvl" + std::to_string(MainMenu::currentLvl));
-  // Never more gems than the container holds.
-  const int wanted = MainMenu::currentLvl * kGemsPerLevel;
-  for (int g = 0; g < wanted && g < int(coinsToCollect.size()); ++g) {
-    if (SceneObject* gem = coinsToCollect[std::size_t(g)].Get()) gem->SetActive(true);
-  }
-  coinsInLevel = int(scene.FindAllWithTag(kCoinTag).size());
-  if (Camera* camera = Camera::Main(scene)) {
-    if (AudioSource* music = camera->Object().GetComponent<AudioSource>()) music->Play();
+  if (IsFirstRun()) {
+    tutorialRunning_ = true;
+    if (SceneObject* who = scene.FindWithTag(kPlayerTag); who && spawDemo) {
+      who->transform.SetPosition(spawDemo->transform.Position());
+    }
+    if (!sceneToOn.empty()) {
+      if (SceneObject* area = sceneToOn[0].Get()) area->SetActive(true);
+    }
+    if (SceneObject* panel = topPanel.Get()) panel->SetActive(false);
+    StartRoutine(ShowText());
+  } else {
+    isLvlClear = false;
+    isGameOver = false;
+    coinsCollected = 0;
+    chkPcleared = 0;
+    chkPoint = int(scene.FindAllWithTag(kRespawnTag).size());
+    if (SceneObject* who = scene.FindWithTag(kPlayerTag)) MoveToRandomSpawnPoint(*who);
+    if (sceneToOn.size() > 1) {
+      if (SceneObject* level = sceneToOn[1].Get()) level->SetActive(true);
+    }
+    SwitchOnLevelGems();
+    Log::Info("curent lvl" + std::to_string(MainMenu::currentLvl));
+    coinsInLevel = int(scene.FindAllWithTag(kCoinTag).size());
+    StartMusic();
   }
 
   SceneObject* who = scene.FindWithTag(kPlayerTag);
@@ -192,11 +224,7 @@ void GUIManager::OnFrame() {
   SetText(myChpTxt, std::to_string(chkPcleared) + "/" + std::to_string(chkPoint));
   SetText(myTimerTxt, myTime);
 
-  if (i == int(fullText.size())) {
-    if (SceneObject* text = tutText.Get()) {
-      if (SceneObject* box = text->Parent()) box->SetActive(false);
-    }
-  }
+  if (i == int(fullText.size())) ShowTextBox(false);
 
   if (AdsManager::adSeen) Continue();
   if (AdsManager::adNotSeen) {
@@ -207,7 +235,13 @@ void GUIManager::OnFrame() {
 
 void GUIManager::Continue() {
   SceneObject* who = GetScene().FindWithTag(kPlayerTag);
-  if (who) MoveToRandomSpawnPoint(*who);
+  // The level area is not there yet during the tutorial: play goes on where the tutorial began.
+  if (who && tutorialRunning_ && spawDemo) {
+    who->transform.SetPosition(spawDemo->transform.Position());
+    if (RigidBody* body = who->GetComponent<RigidBody>()) body->SetVelocity(Vec3(0));
+  } else if (who) {
+    MoveToRandomSpawnPoint(*who);
+  }
   GetEngine().GetTime().SetTimeScale(1);
   isGameOver = false;
   if (who) {
@@ -245,6 +279,160 @@ void GUIManager::TestEndOfLevel() {
   GetEngine().GetTime().SetTimeScale(0);
   isLvlClear = true;
   Log::Info(std::to_string(level) + " " + std::to_string(stored ? stored->LvlCleared() : 0));
+}
+
+// ---- The tutorial ---------------------------------------------------------------------------
+
+bool GUIManager::IsFirstRun() const {
+  const StoredProgress* stored = StoredProgress::Of(GetEngine());
+  return stored && stored->IsFirstRun();
+}
+
+void GUIManager::SetPrompt(Prompt prompt, bool shown) {
+  const auto k = std::size_t(prompt);
+  if (k >= tutorialImages.size()) return;
+  if (SceneObject* image = tutorialImages[k].Get()) image->SetActive(shown);
+}
+
+void GUIManager::PlayVoice(Voice voice) {
+  const auto k = std::size_t(voice);
+  if (k >= tutSounds.size()) return;
+  const Camera* camera = Camera::Main(GetScene());
+  const Vec3 at = camera ? camera->Object().transform.Position() : GetTransform().Position();
+  AudioSource::PlayClipAtPoint(GetEngine(), tutSounds[k], at, 1);
+}
+
+Routine GUIManager::ShowText() {
+  co_await WaitForSeconds{kTextDelaySeconds};
+  ShowTextBox(true);
+  if (!isTutStartS) {
+    PlayVoice(Voice::Story);
+    isTutStartS = true;
+  }
+  // The prefixes run from the empty one to all but the last character; once `i` reaches the
+  // text's length the frame hides the box.
+  for (i = 0; i < int(fullText.size()); ++i) {
+    currentText = fullText.substr(0, std::size_t(i));
+    if (SceneObject* text = tutText.Get()) {
+      if (UiText* label = text->GetComponent<UiText>()) label->text = currentText;
+    }
+    co_await WaitForSeconds{kTypewriterSeconds};
+  }
+}
+
+void GUIManager::OnPhysicsStep() {
+  if (!IsFirstRun()) return;
+  Engine& engine = GetEngine();
+  const Input& input = engine.GetInput();
+
+  if (input.TouchCount() > 0 || moveJoy) {
+    if (moveJoy) {
+      SetPrompt(Prompt::Steer, false);
+      if (!isMoveS) {
+        PlayVoice(Voice::Steered);
+        isMoveS = true;
+      }
+    } else {
+      SetPrompt(Prompt::Steer, true);
+    }
+  }
+
+  if (isCheck && onFloor && jumpTo && !isTutCompleteS) {
+    PlayVoice(Voice::Completed);
+    if (StoredProgress* stored = StoredProgress::Of(engine)) stored->CompleteTutorial();
+    Invoke("Endtutorial", kEndTutorialDelaySeconds);
+    isTutCompleteS = true;
+  }
+
+  if (onFloor && coinsCollected >= kTutorialGems) {
+    SetPrompt(Prompt::JumpAndPlatform, false);
+    if (!isWow) {
+      PlayVoice(Voice::Wow);
+      isWow = true;
+    }
+  }
+
+  if (isEnemyHit) {
+    PlayVoice(Voice::Hazard);
+    isEnemyHit = false;
+  }
+
+  SceneObject* who = player.Get();
+  if (!who) return;
+  const std::optional<RaycastHit> probe =
+      PhysicsWorld::Of(engine).Raycast(who->transform.Position(), who->transform.TransformDirection(kWorldForward), kProbeLength);
+  hit = probe ? probe->collider : nullptr;
+  if (!probe) return;
+  Log::Info("raycast");
+  // Every test reads the tag anew: an object untagged by one test matches none of the later ones.
+  SceneObject& faced = probe->collider->Object();
+  if (faced.tag == kPushableTag && !jumpTo) {
+    SetPrompt(Prompt::JumpAndPlatform, true);
+    if (!isJumpS) {
+      PlayVoice(Voice::Facing);
+      isJumpS = true;
+    }
+    if (input.GetButtonDown("Jump")) {
+      SetPrompt(Prompt::JumpAndPlatform, false);
+      jumpTo = true;
+      PlayVoice(Voice::Wow);
+      faced.tag = kUntagged;
+    }
+  }
+  if (faced.tag == kMovingPlatformTag) {
+    SetPrompt(Prompt::JumpAndPlatform, true);
+    PlayVoice(Voice::Facing);
+    if (faced.tag == kMovingPlatformTag) faced.tag = kUntagged;
+  }
+  if (faced.tag == kHazardTag && !isEnemyHit) {
+    faced.tag = kUntagged;
+    isEnemyHit = true;
+  }
+  if (faced.tag == kRespawnTag) SetPrompt(Prompt::Checkpoint, true);
+}
+
+void GUIManager::SetChaseCamera(float distance, float height) {
+  Camera* camera = Camera::Main(GetScene());
+  if (SmoothFollowCSharp* chase = camera ? camera->Object().GetComponent<SmoothFollowCSharp>() : nullptr) {
+    chase->distance = distance;
+    chase->height = height;
+  }
+}
+
+void GUIManager::Endtutorial() {
+  if (SceneObject* who = player.Get()) {
+    if (RigidBody* body = who->GetComponent<RigidBody>()) {
+      body->AddForce(kLaunchSpeed * GetTransform().Up(), ForceMode::VelocityChange);
+    }
+  }
+  SetChaseCamera(kLaunchCameraDistance, kLaunchCameraHeight);
+  if (!tutComplete) {
+    PlayVoice(Voice::Launch);
+    tutComplete = true;
+  }
+  Invoke("StartGamePlay", kStartPlayDelaySeconds);
+}
+
+void GUIManager::StartGamePlay() {
+  if (sceneToOn.size() > 1) {
+    if (SceneObject* level = sceneToOn[1].Get()) level->SetActive(true);
+  }
+  if (SceneObject* who = GetScene().FindWithTag(kPlayerTag)) MoveToRandomSpawnPoint(*who);
+  if (!sceneToOn.empty()) {
+    if (SceneObject* area = sceneToOn[0].Get()) area->SetActive(false);
+  }
+  tutorialRunning_ = false;
+  SetChaseCamera(kPlayCameraDistance, kPlayCameraHeight);
+  StartMusic();
+  if (SceneObject* panel = topPanel.Get()) panel->SetActive(true);
+  coinsCollected = 0;
+  chkPcleared = 0;
+  coinsInLevel = kAfterTutorialGemsShown;
+  chkPoint = kAfterTutorialCheckpointsShown;
+  if (Health* h = health.Get()) h->currentHealth = kAfterTutorialHealth;
+  if (SceneObject* dark = darkScene.Get()) dark->SetActive(true);
+  SwitchOnLevelGems();
+  tutComplete = false;
 }
 
 }  // namespace ct

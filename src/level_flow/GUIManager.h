@@ -1,9 +1,10 @@
 #pragma once
 // The level controller: places the player, switches on the level's gems, counts the level timer
 // down, writes the HUD, shows game over (death or time out) and level cleared, carries out the
-// rewarded continue, and offers the operations the level's buttons call. Its process-wide flags,
-// shared with the player, the checkpoints, the enemies and the first-run tutorial, survive
-// scene loads.
+// rewarded continue, and offers the operations the level's buttons call. On the first run it
+// runs the tutorial first: a typed-out story, practice steps watched every physics step with
+// prompts and voice lines, and the hand-over to normal play. Its process-wide flags, shared
+// with the player, the checkpoints and the enemies, survive scene loads.
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 
 #include "combat/Health.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/HandleCodec.h"
@@ -27,12 +30,14 @@ inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
 
 /// Runs one level of the level scene (exactly one per scene). Before its first frame it places
 /// the player on a random spawn point and switches on `MainMenu::currentLvl` × 10 gems of the
-/// gem container; every frame it counts down, rewrites the HUD texts and tests for game over
-/// and level clear. The level is cleared with `currentLvl` × 10 gems and 3 checkpoints.
+/// gem container, or on the first run puts the player in the tutorial area instead; every frame
+/// it counts down, rewrites the HUD texts and tests for game over and level clear. The level is
+/// cleared with `currentLvl` × 10 gems and 3 checkpoints.
 class GUIManager final : public Component {
  public:
-  /// The field table, every field in declaration order, and the button operations "ShowAd",
-  /// "ShowRewardedAd", "Pause", "Resume", "Restart", "Home", "Next".
+  /// The field table, every field in declaration order, the button operations "ShowAd",
+  /// "ShowRewardedAd", "Pause", "Resume", "Restart", "Home", "Next", and the tutorial's timed
+  /// operations "Endtutorial" and "StartGamePlay".
   static void Describe(ComponentTypeBuilder<GUIManager>& t);
 
   /// Set by the player in every physics step in which it is steered; never cleared.
@@ -58,6 +63,35 @@ class GUIManager final : public Component {
   static constexpr int kCheckpointsToClear = 3;
   /// Gems needed per level number.
   static constexpr int kGemsPerLevel = 10;
+
+  /// Seconds before the tutorial's text box opens.
+  static constexpr float kTextDelaySeconds = 1.5f;
+  /// Seconds each prefix of the tutorial text stays on screen.
+  static constexpr float kTypewriterSeconds = 0.0445f;
+  /// Reach of the tutorial's forward probe, metres.
+  static constexpr float kProbeLength = 8;
+  /// Gems the tutorial asks for along with the pickup.
+  static constexpr int kTutorialGems = 2;
+  /// Seconds from the tutorial's completion to the launch (`Endtutorial`).
+  static constexpr float kEndTutorialDelaySeconds = 4;
+  /// Seconds from the launch to normal play (`StartGamePlay`).
+  static constexpr float kStartPlayDelaySeconds = 2;
+  /// Upward speed the launch gives the player, metres per second.
+  static constexpr float kLaunchSpeed = 10;
+  /// The chase camera during the launch, and in play, metres.
+  static constexpr float kLaunchCameraDistance = 3;
+  static constexpr float kLaunchCameraHeight = 0;
+  static constexpr float kPlayCameraDistance = 15;
+  static constexpr float kPlayCameraHeight = 10;
+  /// The HUD's right-hand numbers after the tutorial, and the player's health.
+  static constexpr int kAfterTutorialGemsShown = 10;
+  static constexpr int kAfterTutorialCheckpointsShown = 4;
+  static constexpr int kAfterTutorialHealth = 15;
+
+  /// The tutorial's prompts, by index in `tutorialImages`.
+  enum class Prompt { Steer = 0, JumpAndPlatform = 1, Checkpoint = 3 };
+  /// The tutorial's voice lines, by index in `tutSounds`.
+  enum class Voice { Steered = 0, Facing = 1, Wow = 2, Completed = 3, Hazard = 4, Launch = 5, Story = 6 };
 
   /// Name of the immediate-mode GUI skin; no operation uses it.
   std::string guiSkin;
@@ -121,10 +155,13 @@ class GUIManager final : public Component {
   /// Loads the main menu and asks it to open on its level panel.
   void Next();
 
-  /// The start of the level: timer, player placement, gems, totals, music.
+  /// The start of the level: timer, player placement, gems, totals, music; on the first run
+  /// the tutorial's start instead.
   void OnStart() override;
   /// Countdown, HUD texts, the rewarded continue and the end-of-level tests.
   void OnFrame() override;
+  /// The tutorial's practice steps; does nothing once the tutorial is done.
+  void OnPhysicsStep() override;
 
  private:
   /// Moves the player to a random spawn point; with none it stays where it is.
@@ -134,6 +171,27 @@ class GUIManager final : public Component {
   /// Game over or level clear, once each.
   void TestEndOfLevel();
   static void SetText(const Handle<UiText>& label, std::string text);
+  /// Activates every gem of the container up to `currentLvl` × 10 (at most those there are).
+  void SwitchOnLevelGems();
+  /// Starts the level music on the main camera.
+  void StartMusic();
+  /// Shows or hides the tutorial's text box (the parent of `tutText`).
+  void ShowTextBox(bool shown);
+
+  // The tutorial.
+  /// The typewriter: the story text, one character more every kTypewriterSeconds.
+  Routine ShowText();
+  /// Whether "firsttime" reads empty.
+  bool IsFirstRun() const;
+  void SetPrompt(Prompt prompt, bool shown);
+  /// Plays a voice line once at the main camera, at full volume.
+  void PlayVoice(Voice voice);
+  /// Launches the player, brings the camera close, stills the enemies; play follows.
+  void Endtutorial();
+  /// The hand-over to normal play in the level area.
+  void StartGamePlay();
+  /// Writes the chase camera's distance and height, if the main camera has one.
+  void SetChaseCamera(float distance, float height);
 
   int i = 0;
   float timeLeft = 0;
@@ -153,10 +211,15 @@ class GUIManager final : public Component {
   bool isGameOver = false;
   bool jumpTo = false;
   Handle<SceneObject> player;
+  /// The collider the forward probe of the last physics step hit; empty when it hit nothing.
+  Handle<Collider> hit;
   std::string fullText =
       "Hey Pim! You are new in this cubic town.You need gems to survive but  naughty pimmies will "
       "tease you. You are beginner. Lets do some practice to survive..Go!";
   std::string currentText;
+  /// From a first-run start to the hand-over: the level area is not yet there, so a rewarded
+  /// continue puts the player back at `spawDemo`.
+  bool tutorialRunning_ = false;
 };
 
 }  // namespace ct

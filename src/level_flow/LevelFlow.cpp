@@ -5,6 +5,7 @@ namespace ct {
 void RegisterLevelFlowComponents(ComponentRegistry& registry) {
   registry.Register<GUIManager>();
   registry.Register<PausePanel>();
+  registry.Register<VoiceCaptions>();
 }
 
 }  // namespace ct

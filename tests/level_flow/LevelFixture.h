@@ -1,7 +1,9 @@
 #pragma once
 // A small level built in code around the shipped player: a floor, a level controller with its
 // HUD labels and panels, spawn points, a gem container with plain gem objects, and objects
-// tagged "Respawn"; the stored progress in memory; a fresh advert manager for every test.
+// tagged "Respawn"; the tutorial's area, prompts, voice clips and text box beside it; the stored
+// progress in memory (the tutorial done, unless the first run is asked for); a fresh advert
+// manager for every test.
 // Fields the controller keeps to itself are read and written through its field table, as the
 // debug inspector does.
 
@@ -21,6 +23,7 @@
 #include "front_end/MainMenu.h"
 #include "level_flow/GUIManager.h"
 #include "level_flow/StoredProgress.h"
+#include "player/SmoothFollowCSharp.h"
 #include "support/PlayerFixture.h"
 #include "support/QuickAdNetwork.h"
 
@@ -65,7 +68,34 @@ struct LevelSetup {
   int levelAreaCheckpoints = 0;
   int levelAreaGems = 0;
   std::vector<Vec3> spawnPoints{{5, 0.05f, 5}, {-5, 0.05f, 5}};
+  /// "firsttime" left empty, so the level starts with the tutorial.
+  bool firstRun = false;
 };
+
+/// Where the tutorial's objects stand, around `spawDemo`: each is a 1 × 2 × 1 m box, its
+/// centre at the height of the player's centre, at `distance` metres along the heading
+/// `heading` (degrees; 0 is +z, 90 is +x) from `spawDemo`.
+struct TutorialSpot {
+  const char* name;
+  const char* tag;
+  float heading;
+  float distance;
+};
+inline constexpr Vec3 kSpawDemo{-15, 1, 0};
+inline constexpr TutorialSpot kTutorialSpots[] = {
+    {"Pushable", "Pushable", 0, 4},
+    {"Platform A", "MovingPlatform", 90, 4},
+    {"Platform B", "MovingPlatform", -45, 4},
+    {"Hazard A", "Hazard", -90, 4},
+    {"Hazard B", "Hazard", 45, 4},
+    {"Checkpoint", "Respawn", 180, 4},
+    {"Far Pushable", "Pushable", 135, 9},
+};
+/// The tutorial's voice clips, as the level ships them.
+inline const std::vector<std::string> kTutorialClips = {
+    "sounds/tutorial/steered.wav", "sounds/tutorial/facing.wav", "sounds/tutorial/wow.wav",
+    "sounds/tutorial/completed.wav", "sounds/tutorial/hazard.wav", "sounds/tutorial/launch.wav",
+    "sounds/tutorial/story.wav"};
 
 /// A level: the player (from the template), a floor, a main camera with its music, the level
 /// controller wired to its HUD, panels, spawn points and gem container, and the "Level Area"
@@ -89,6 +119,7 @@ class LevelWorld : public PlayerWorld {
 
     Floor(Scene());
     SceneObject& camera = Camera();
+    chase = &camera.AddComponent<SmoothFollowCSharp>();
     music = &camera.AddComponent<AudioSource>();
     music->clip.path = "sounds/player/jump.wav";
     music->loop = true;
@@ -96,6 +127,7 @@ class LevelWorld : public PlayerWorld {
     health = player->Object().GetComponent<Health>();
 
     SceneObject& hud = Place(Scene(), "HUD", Vec3(0));
+    topPanel = &Scene().CreateObject("Top Panel", &hud);
     auto label = [&](const char* name) -> UiText& { return Scene().CreateObject(name, &hud).AddComponent<UiText>(); };
     healthText = &label("Health Text");
     gemText = &label("Gem Text");
@@ -141,6 +173,9 @@ class LevelWorld : public PlayerWorld {
       gui->spawnPoint.emplace_back(&point);
     }
     mainHud = &hud;
+    gui->topPanel = topPanel;
+    BuildTutorial();
+    if (!setup.firstRun) Stored().CompleteTutorial();
   }
   ~LevelWorld() { ResetProcessWideValues(); }
 
@@ -148,6 +183,22 @@ class LevelWorld : public PlayerWorld {
   void StartLevel() { gui->Object().SetActive(true); }
 
   StoredProgress& Stored() { return *StoredProgress::Of(engine); }
+  /// Turns the player to `heading` degrees (0 is +z) and stills it where it stands.
+  void Face(float heading) {
+    player->Object().transform.SetRotation(AngleAxis(heading, kWorldUp));
+    if (RigidBody* body = player->Object().GetComponent<RigidBody>()) body->SetVelocity(Vec3(0));
+  }
+  /// The tutorial object named `name`.
+  SceneObject& Spot(std::string_view name) { return *Scene().FindByPath("Tutorial/" + std::string(name)); }
+  /// How often a one-shot of `clip` has played so far.
+  int Plays(std::string_view clip) const {
+    int n = 0;
+    for (const SoundRecord& r : audio->Record()) n += r.oneShot && r.kind == SoundEventKind::Play && r.clip == clip;
+    return n;
+  }
+  /// How often voice clip `k` has played so far.
+  int VoicePlays(int k) const { return Plays(kTutorialClips[std::size_t(k)]); }
+  bool PromptShown(int k) const { return prompts[std::size_t(k)]->ActiveSelf(); }
   float TimeScale() { return engine.GetTime().TimeScale(); }
   int ActiveGems() const {
     int n = 0;
@@ -156,6 +207,14 @@ class LevelWorld : public PlayerWorld {
   }
 
   SimulatedAdNetwork* network_ = nullptr;
+  SmoothFollowCSharp* chase = nullptr;
+  SceneObject* topPanel = nullptr;
+  SceneObject* tutorialArea = nullptr;
+  SceneObject* spawDemo = nullptr;
+  SceneObject* textBox = nullptr;
+  UiText* tutLabel = nullptr;
+  SceneObject* darkScene = nullptr;
+  std::vector<SceneObject*> prompts;
   PlayerMove* player = nullptr;
   Health* health = nullptr;
   AudioSource* music = nullptr;
@@ -170,6 +229,39 @@ class LevelWorld : public PlayerWorld {
   SceneObject* levelCleared = nullptr;
   SceneObject* container = nullptr;
   SceneObject* levelArea = nullptr;
+
+ private:
+  /// The tutorial area (entry 0 of `sceneToOn`, starting inactive) with its objects around
+  /// `spawDemo`, four prompts, the text box, the dark scene and the seven voice clips.
+  void BuildTutorial() {
+    StaticBox(Scene(), "Tutorial Floor", kSpawDemo + Vec3(0, -1.5f, 0), {30, 1, 30});
+    tutorialArea = &Place(Scene(), "Tutorial", kSpawDemo);
+    tutorialArea->SetActive(false);
+    spawDemo = &Place(Scene(), "spawDemo", kSpawDemo, IdentityRotation(), tutorialArea);
+    for (const TutorialSpot& spot : kTutorialSpots) {
+      const Vec3 along = AngleAxis(spot.heading, kWorldUp) * kWorldForward;
+      SceneObject& o = Place(Scene(), spot.name, kSpawDemo + spot.distance * along, IdentityRotation(), tutorialArea);
+      o.tag = spot.tag;
+      o.AddComponent<BoxCollider>().size = {1, 2, 1};
+    }
+    SceneObject& canvas = Place(Scene(), "Tutorial Screen", Vec3(0));
+    for (int k = 0; k < 4; ++k) {
+      SceneObject& prompt = Scene().CreateObject("Prompt " + std::to_string(k), &canvas);
+      prompt.SetActive(false);
+      prompts.push_back(&prompt);
+      gui->tutorialImages.emplace_back(&prompt);
+    }
+    textBox = &Scene().CreateObject("Text Box", &canvas);
+    SceneObject& text = Scene().CreateObject("Text", textBox);
+    tutLabel = &text.AddComponent<UiText>();
+    darkScene = &Place(Scene(), "Dark Scene", Vec3(0));
+    darkScene->SetActive(false);
+    gui->tutText = &text;
+    gui->spawDemo = spawDemo;
+    gui->darkScene = darkScene;
+    gui->sceneToOn[0] = tutorialArea;
+    for (const std::string& clip : kTutorialClips) gui->tutSounds.push_back({clip});
+  }
 };
 
 }  // namespace ct::test

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "launch/Game.h"
+#include "level_flow/StoredProgress.h"
 #include "support/EngineFixture.h"
 #include "support/PhysicsFixture.h"
 
@@ -42,6 +43,8 @@ inline std::unique_ptr<Engine> ShippedScene(std::string_view scene, std::vector<
   EXPECT_TRUE(game.Ok()) << game.Message();
   if (!game) return nullptr;
   std::unique_ptr<Engine> engine = std::move(game.Value());
+  // The level itself, as every run after the first-run tutorial sees it.
+  StoredProgress::Of(*engine)->CompleteTutorial();
   engine->GetInput().AddSource(std::make_unique<ScriptedInput>(std::move(events)));
   Result<void> loaded = engine->LoadSceneNow(scene);
   EXPECT_TRUE(loaded.Ok()) << loaded.Message();

@@ -6,6 +6,7 @@
 
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "level_flow/StoredProgress.h"
 #include "player/Throwing.h"
 #include "support/PlayerFixture.h"
 
@@ -60,6 +61,8 @@ std::unique_ptr<Engine> DemoLevel(std::vector<ScriptEvent> events) {
   auto game = CreateGame({.assetsDir = GameAssetsDir(), .headless = true});
   EXPECT_TRUE(game.Ok()) << game.Message();
   std::unique_ptr<Engine> engine = std::move(game.Value());
+  // The level itself, as every run after the first-run tutorial sees it.
+  StoredProgress::Of(*engine)->CompleteTutorial();
   engine->GetInput().AddSource(std::make_unique<ScriptedInput>(std::move(events)));
   auto loaded = engine->LoadSceneNow("3D Demo Scene");
   EXPECT_TRUE(loaded.Ok()) << loaded.Message();

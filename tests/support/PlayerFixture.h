@@ -37,6 +37,8 @@ inline std::filesystem::path GameAssetsDir() {
 class TestPad final : public InputSource {
  public:
   void SetAxis(InputAxis axis, float value) { state_.Axis(axis) = value; }
+  /// Fingers on the screen from the next frame on.
+  void SetTouches(int touches) { state_.touches = touches; }
   /// Down in the next frame, up in the one after.
   void Tap(InputButton button) { tapped_.Button(button).pressed = true; }
   /// Holds a button from the next frame on (it goes down then), or lets it go (it goes up).

@@ -80,6 +80,7 @@ void AudioSystem::PlayOneShot(const SoundClip& clip, Vec3 position, float volume
   voice.id = id;
   voice.clip = clip.path;
   voice.oneShot = true;
+  voice.playNumber = ++plays_;
   voice.volume = std::clamp(volume, 0.0f, 1.0f);
   voice.params = {.buffer = loaded->buffer, .gain = voice.volume, .position = position,
                   .loop = false, .spatial = true};
@@ -92,6 +93,17 @@ int AudioSystem::PlayingOneShots() const {
   return int(std::count_if(voices_.begin(), voices_.end(), [&](const auto& v) {
     return v.second.oneShot && device_->IsPlaying(v.first);
   }));
+}
+
+std::vector<std::string> AudioSystem::PlayingOneShotClips() const {
+  std::vector<const Voice*> playing;
+  for (const auto& [id, voice] : voices_) {
+    if (voice.oneShot && device_->IsPlaying(id)) playing.push_back(&voice);
+  }
+  std::sort(playing.begin(), playing.end(), [](const Voice* a, const Voice* b) { return a->playNumber < b->playNumber; });
+  std::vector<std::string> clips;
+  for (const Voice* v : playing) clips.push_back(v->clip);
+  return clips;
 }
 
 AudioSystem::Voice* AudioSystem::VoiceOf(const AudioSource& source) {

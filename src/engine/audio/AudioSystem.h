@@ -3,6 +3,7 @@
 // that keeps a record of what played (for tests and headless runs). The listener is the main
 // camera (the object tagged "MainCamera").
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -94,6 +95,8 @@ class AudioSystem final : public EngineSystem {
   Result<void> ReloadClip(const std::string& path);
   /// One-shots still playing.
   int PlayingOneShots() const;
+  /// Paths of the clips that one-shots are playing now, the one started first first.
+  std::vector<std::string> PlayingOneShotClips() const;
 
   // Used by AudioSource.
   /// Starts `source`'s clip from the beginning.
@@ -123,6 +126,8 @@ class AudioSystem final : public EngineSystem {
     bool muted = false;
     bool playing = false;
     bool oneShot = false;
+    /// Counts the plays of this system; orders the voices by when they started.
+    std::uint64_t playNumber = 0;
     std::string sourcePath;
   };
   struct Tracked {
@@ -147,6 +152,7 @@ class AudioSystem final : public EngineSystem {
   std::vector<Handle<AudioSource>> startingSources_;
   std::vector<SoundRecord> record_;
   double lastRealTime_ = 0;
+  std::uint64_t plays_ = 0;
 };
 
 }  // namespace ct

@@ -24,6 +24,8 @@ inline constexpr std::string_view kKillVolumeTag = "ground";
 inline constexpr std::string_view kSpeedBoostTag = "Speed";
 /// Water the player swims in.
 inline constexpr std::string_view kWaterTag = "Water";
+/// Something the first-run tutorial points out as a danger.
+inline constexpr std::string_view kHazardTag = "Hazard";
 /// A gem to collect.
 inline constexpr std::string_view kCoinTag = "Coin";
 /// A place the player may start from or come back to.
