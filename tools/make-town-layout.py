@@ -211,12 +211,14 @@ def walk(x, z, ground=0.0):
 # thin slabs 3 cm above the grass (drawn only: the grass carries the player).
 CANAL_N, CANAL_S, CANAL_BED, WATER_TOP = -20.0, -14.0, -2.5, -0.4
 ground = [
-    slab("Ground South", -200, CANAL_S, 200, 200, 0, 4, GRASS, "ground"),
-    slab("Ground North", -200, -200, 200, CANAL_N, 0, 4, GRASS, "ground"),
+    slab("Ground South", -200, CANAL_S, 98, 200, 0, 4, GRASS, "ground"),
+    slab("Ground North", -200, -200, 98, CANAL_N, 0, 4, GRASS, "ground"),
+    # Far to the east, where the tutorial's own ground lies, the grass runs on 3 cm lower.
+    slab("Ground East", 97.5, -199.5, 200, 199.5, -0.03, 4, GRASS, "ground"),
     # Outside the town wall, where the canal runs under it, the grass lies 5 cm lower.
     # Every piece's faces stay clear of the planes of its neighbours' faces.
     slab("Ground West Of Canal", -199, CANAL_N - 0.5, -46.5, CANAL_S + 0.5, -0.05, 3.9, GRASS, "ground"),
-    slab("Ground East Of Canal", 46.5, CANAL_N - 0.5, 199, CANAL_S + 0.5, -0.05, 3.9, GRASS, "ground"),
+    slab("Ground East Of Canal", 46.5, CANAL_N - 0.5, 97, CANAL_S + 0.5, -0.05, 3.9, GRASS, "ground"),
     slab("Canal Bed", -46.5, CANAL_N - 0.4, 46.5, CANAL_S + 0.4, CANAL_BED, 1.4, DARK_STONE),
     slab("High Street South", -4, CANAL_S + 0.04, 4, 30, 0.03, 0.1, COBBLES, "street", solid=False),
     slab("High Street North", -4, -56, 4, CANAL_N - 0.04, 0.03, 0.1, COBBLES, "street", solid=False),
