@@ -15,15 +15,16 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 # Gem: two bright sine partials a fifth apart with a quick decay (0.45 s).
-sox -R -n $fmt "$tmp/g1.wav" synth 0.45 sine 1568 fade q 0.003 0.45 0.42
-sox -R -n $fmt "$tmp/g2.wav" synth 0.45 sine 2349 fade q 0.003 0.45 0.4 gain -6
-sox -R -n $fmt "$tmp/g3.wav" synth 0.45 sine 3136 fade q 0.003 0.3 0.28 gain -12
-sox -R -m "$tmp/g1.wav" "$tmp/g2.wav" "$tmp/g3.wav" $fmt "$out/gem.wav" norm -3
+sox -R -n $fmt "$tmp/g1.wav" synth 0.45 sine 1568 fade h 0.006 0.45 0.42
+sox -R -n $fmt "$tmp/g2.wav" synth 0.45 sine 2349 fade h 0.006 0.45 0.4 gain -6
+sox -R -n $fmt "$tmp/g3.wav" synth 0.45 sine 3136 fade h 0.006 0.3 0.28 gain -12
+sox -R -m "$tmp/g1.wav" "$tmp/g2.wav" "$tmp/g3.wav" $fmt "$out/gem.wav"
 
 # Checkpoint: a soft bell rising a major third, C6 then E6 (0.8 s).
 sox -R -n $fmt "$tmp/c1.wav" synth 0.8 sine 1047 synth 0.8 sine amod 6 15 fade q 0.005 0.8 0.7
 sox -R -n $fmt "$tmp/c2.wav" synth 0.6 sine 1319 fade q 0.005 0.6 0.5 pad 0.2
-sox -R -m "$tmp/c1.wav" "$tmp/c2.wav" $fmt "$out/checkpoint.wav" norm -3
+sox -R -m "$tmp/c1.wav" "$tmp/c2.wav" $fmt "$out/checkpoint.wav"
+python3 "$root/tools/sound-levels.py" finish "$out/gem.wav" "$out/checkpoint.wav"
 
 # Music: a plucked melody over a bass line, each note faded in and out so nothing clicks,
 # neither between notes nor where the loop starts again.

@@ -22,16 +22,19 @@ sox -R -n $fmt "$tmp/b1.wav" synth 0.07 sine 500-1300 fade q 0.005 0.07 0.04 pad
 sox -R -n $fmt "$tmp/b2.wav" synth 0.06 sine 700-1600 fade q 0.005 0.06 0.03 pad 0.22 0.42 gain -12
 sox -R -n $fmt "$tmp/b3.wav" synth 0.08 sine 400-1100 fade q 0.005 0.08 0.05 pad 0.35 0.27 gain -12
 sox -R -m "$tmp/wash.wav" "$tmp/b1.wav" "$tmp/b2.wav" "$tmp/b3.wav" $fmt "$sounds/splash.wav" \
-  trim 0 0.7 norm -3
+  trim 0 0.7
 
 # Crate falling apart (0.5 s): a dull knock, then splintering cracks of band-passed noise.
-sox -R -n $fmt "$tmp/knock.wav" synth 0.25 sine 140-55 fade q 0.002 0.25 0.22 pad 0 0.25 gain -4
-sox -R -n $fmt "$tmp/c1.wav" synth 0.05 whitenoise bandpass 1400 600 fade q 0.001 0.05 0.045 pad 0.01 0.44
-sox -R -n $fmt "$tmp/c2.wav" synth 0.04 whitenoise bandpass 2200 900 fade q 0.001 0.04 0.035 pad 0.09 0.37 gain -3
-sox -R -n $fmt "$tmp/c3.wav" synth 0.06 whitenoise bandpass 900 400 fade q 0.001 0.06 0.055 pad 0.17 0.27 gain -5
-sox -R -n $fmt "$tmp/c4.wav" synth 0.03 whitenoise bandpass 3000 1200 fade q 0.001 0.03 0.025 pad 0.26 0.21 gain -8
+sox -R -n $fmt "$tmp/knock.wav" synth 0.25 sine 140-55 fade h 0.006 0.25 0.22 pad 0 0.25 gain -4
+sox -R -n $fmt "$tmp/c1.wav" synth 0.05 whitenoise bandpass 1400 600 fade h 0.004 0.05 0.045 pad 0.01 0.44
+sox -R -n $fmt "$tmp/c2.wav" synth 0.04 whitenoise bandpass 2200 900 fade h 0.004 0.04 0.035 pad 0.09 0.37 gain -3
+sox -R -n $fmt "$tmp/c3.wav" synth 0.06 whitenoise bandpass 900 400 fade h 0.004 0.06 0.055 pad 0.17 0.27 gain -5
+sox -R -n $fmt "$tmp/c4.wav" synth 0.03 whitenoise bandpass 3000 1200 fade h 0.004 0.03 0.025 pad 0.26 0.21 gain -8
 sox -R -m "$tmp/knock.wav" "$tmp/c1.wav" "$tmp/c2.wav" "$tmp/c3.wav" "$tmp/c4.wav" $fmt \
-  "$sounds/crate-break.wav" trim 0 0.5 norm -3
+  "$sounds/crate-break.wav" trim 0 0.5
+
+# One loudness with the other effects, peaks under -1 dBFS, silent ends.
+python3 "$(dirname "$0")/sound-levels.py" finish "$sounds/splash.wav" "$sounds/crate-break.wav"
 
 python3 - "$textures" <<'PY'
 import math, random, struct, sys, zlib

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/AdsSystem.h"
+#include "engine/input/TouchControls.h"
 #include "engine/scene/Engine.h"
 
 namespace ct {
@@ -29,6 +30,19 @@ SimulatedAdNetwork* SimulatedNetworkOf(const Engine& engine) {
 
 }  // namespace
 
+float BannerHeight(Vec2 screen) {
+  // Follows the shorter side, as the rest of the adverts do.
+  const float unit = std::max(std::min(screen.x, screen.y), 1.0f) / 720.0f;
+  return std::round(std::clamp(90 * unit, 40.0f, 120.0f));
+}
+
+void KeepClearOfBanner(const Engine& engine, UiSystem& ui, TouchControls& touch, Vec2 screen) {
+  const SimulatedAdNetwork* network = SimulatedNetworkOf(engine);
+  const float banner = network && network->View().bannerShown ? BannerHeight(screen) : 0;
+  ui.SetBottomInset(banner);
+  touch.SetBottomInset(banner);
+}
+
 std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Vec2 screen,
                                                  std::function<void()> pressClose,
                                                  std::function<void()> pressSkip) {
@@ -37,7 +51,7 @@ std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Ve
   const float unit = std::max(std::min(screen.x, screen.y), 1.0f) / 720.0f;
 
   if (view.bannerShown) {
-    const float height = std::round(std::clamp(90 * unit, 40.0f, 120.0f));
+    const float height = BannerHeight(screen);
     out.push_back({.name = std::string(kAdBanner),
                    .rect = {{0, screen.y - height}, {screen.x, height}},
                    .color = kBannerColour,

@@ -15,6 +15,7 @@
 namespace ct {
 
 class Engine;
+class TouchControls;
 
 /// Names of the overlay's buttons, as UiOverlayElement::name.
 inline constexpr std::string_view kAdCloseButton = "advert close";
@@ -28,6 +29,15 @@ inline constexpr std::string_view kAdBanner = "advert banner";
 std::vector<UiOverlayElement> SimulatedAdOverlay(const SimulatedAdView& view, Vec2 screen,
                                                  std::function<void()> pressClose,
                                                  std::function<void()> pressSkip);
+
+/// Height in pixels of the banner strip along the lower edge of a screen of `screen` pixels.
+float BannerHeight(Vec2 screen);
+
+/// Keeps the game's UI and the touch controls clear of the simulated banner: while `engine`'s
+/// simulated network shows one on a screen of `screen` pixels, `ui` lays its canvases out and
+/// `touch` places its controls in the space above it; otherwise both use the whole screen.
+/// Called before every frame.
+void KeepClearOfBanner(const Engine& engine, UiSystem& ui, TouchControls& touch, Vec2 screen);
 
 /// Makes `ui` draw the adverts of `engine`'s advert network (its AdsSystem's) from the next
 /// frame on, their buttons pressing that network's; without an advert system, or with a

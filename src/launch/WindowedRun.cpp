@@ -99,6 +99,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     size = window->DrawableSize();
     render.SetScreenSize(int(size.x), int(size.y));
     touch.SetScreenSize(size);
+    KeepClearOfBanner(*engine, ui, touch, size);
     ui.SetTouchControls(touch.View());
 
     auto now = Clock::now();

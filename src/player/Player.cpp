@@ -7,6 +7,7 @@ namespace ct {
 void RegisterPlayerComponents(ComponentRegistry& registry) {
   registry.Register<CharacterMotor>();
   registry.Register<PlayerMove>();
+  registry.Register<Footsteps>();
   registry.Register<CameraFollow>();
   registry.Register<SmoothFollowCSharp>();
   registry.Register<Throwing>();

@@ -4,6 +4,7 @@
 
 #include "player/CameraFollow.h"
 #include "player/CharacterMotor.h"
+#include "player/Footsteps.h"
 #include "player/GrabBox.h"
 #include "player/PlayerMove.h"
 #include "player/SmoothFollowCSharp.h"

@@ -1,5 +1,6 @@
 // Jumping: the three-step chain and its restart after standing still, the press remembered
-// from the air, jumping while moving down, and the jump and landing sounds.
+// from the air, jumping while moving down, the jump and landing sounds, and landing from a fall:
+// no sinking into the floor, and a chained jump made on touching down rising as far as ever.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,27 @@ namespace {
 
 constexpr float kLaunch = 0.05f;
 constexpr float kHeight = 1e-3f;
+// How far the feet may end inside the floor on landing: well below what a player could see.
+constexpr float kSink = 0.005f;
 // What gravity takes off in the step that launches a jump.
 constexpr float kStepLoss = kGravity * kStep;
 
 RigidBody& BodyOf(PlayerMove& p) { return *p.Object().GetComponent<RigidBody>(); }
+
+/// Feet height above the floor (the capsule is 2 m tall, the floor's top at 0).
+float Feet(PlayerMove& p) { return p.GetTransform().Position().y - 1; }
+
+/// The highest point, over the start, of a body launched at `speed` m/s up: each step adds
+/// gravity to the velocity, then moves by it, so after n steps it has risen
+/// n·dt·speed − g·dt²·n(n+1)/2.
+float SteppedRise(float speed) {
+  float top = 0;
+  for (int n = 1; float(n) * kGravity * kStep < speed + kGravity * kStep; ++n) {
+    const float rise = float(n) * kStep * speed - kGravity * kStep * kStep * float(n * (n + 1)) / 2;
+    top = std::max(top, rise);
+  }
+  return top;
+}
 
 /// A 1 kg player on a large floor with jump impulses of 13, 16 and 19, so that every launch
 /// speed tells which jump of the chain it was.
@@ -186,6 +204,55 @@ TEST(JumpWhileFalling, ReachesTheSameHeightAsFromRest) {
       EXPECT_NEAR(restHeight, 13 * 13 / (2 * kGravity), 0.2f);
     }
     EXPECT_NEAR(top - start, restHeight, kHeight);
+  }
+}
+
+TEST(JumpLanding, AFastLandingDoesNotSinkIntoTheFloor) {
+  // Dropped from 1 to 12 m in steps of 0.25 m (up to 15 m/s at the floor), the feet never end a
+  // step inside it by more than kSink.
+  for (float drop = 1; drop <= 12; drop += 0.25f) {
+    SCOPED_TRACE(drop);
+    PlayerWorld w;
+    PlayerMove& p = ChainPlayer(w);
+    p.GetTransform().SetPosition({0, 1 + drop, 0});
+    float lowest = drop;
+    w.hooks->everyStep = [&] { lowest = std::min(lowest, Feet(p)); };
+    w.Run(int(60 * std::sqrt(2 * drop / kGravity)) + 60);
+    EXPECT_NEAR(Feet(p), 0, kSink);
+    EXPECT_GT(lowest, -kSink);
+  }
+}
+
+TEST(JumpLanding, AChainedJumpPressedOnTouchingDownRisesFromTheFloor) {
+  // "Jump" pressed in the frame the feet reach the floor: the next frame makes the second jump
+  // of the chain (16 m/s up on a 1 kg body), from the floor, and it peaks at the stepped
+  // free-fall height over it.
+  for (float drop : {3.0f, 5.0f, 7.5f, 9.0f, 11.25f}) {
+    SCOPED_TRACE(drop);
+    PlayerWorld w;
+    PlayerMove& p = ChainPlayer(w);
+    p.GetTransform().SetPosition({0, 1 + drop, 0});
+    bool pressed = false;
+    float launchFeet = 0, top = -1;
+    bool launched = false;
+    w.hooks->everyFrame = [&] {
+      if (!pressed && Feet(p) < kSink) {
+        w.pad->Tap(InputButton::Jump);
+        pressed = true;
+      } else if (pressed && !launched && w.engine.GetInput().GetButtonDown("Jump")) {
+        // Runs just before the player's own frame update makes the jump.
+        launchFeet = Feet(p);
+        launched = true;
+      }
+    };
+    w.hooks->everyStep = [&] {
+      if (launched) top = std::max(top, Feet(p));
+    };
+    w.Run(int(60 * std::sqrt(2 * drop / kGravity)) + 150);
+    ASSERT_TRUE(launched);
+    EXPECT_EQ(p.LastJumpOfChain(), 1);
+    EXPECT_NEAR(launchFeet, 0, kSink);
+    EXPECT_NEAR(top, SteppedRise(16), kSink);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/FileSceneCatalog.h"
@@ -78,7 +80,14 @@ Result<void> CheckAllAssets(const fs::path& assetsDir, std::vector<std::string>&
   }
   for (std::string& loop : library->SelfCopyingTemplates()) errors.push_back(std::move(loop));
 
-  const std::size_t failed = errors.size() - before;
+  // One file may have several problems (faces on top of each other in many places); each
+  // message starts with its file's name.
+  std::set<std::string_view> files;
+  for (std::size_t i = before; i < errors.size(); ++i) {
+    const std::string_view e = errors[i];
+    files.insert(e.substr(0, e.find(": ")));
+  }
+  const std::size_t failed = files.size();
   if (failed == 0) return Success();
   return Error{fmt::format("{} asset file{} failed the check in {}", failed,
                            failed == 1 ? "" : "s", assetsDir.string())};

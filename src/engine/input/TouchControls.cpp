@@ -23,6 +23,13 @@ void TouchControls::SetScreenSize(Vec2 pixels) {
   Layout();
 }
 
+void TouchControls::SetBottomInset(float pixels) {
+  pixels = std::clamp(pixels, 0.0f, screen_.y);
+  if (pixels == bottomInset_) return;
+  bottomInset_ = pixels;
+  Layout();
+}
+
 void TouchControls::SetVisible(bool visible) {
   visible_ = visible;
   if (!visible) {
@@ -31,16 +38,19 @@ void TouchControls::SetVisible(bool visible) {
 }
 
 void TouchControls::Layout() {
+  // Sizes follow the whole screen, so they stay put when a banner comes and goes; the
+  // controls stand on whatever takes the lower edge.
   const float u = std::min(screen_.x, screen_.y);
+  const float bottom = screen_.y - bottomInset_;
   TouchControlsView& v = layout_;
   v.stickRadius = kStick * u;
-  v.stickCentre = {kMargin * u + v.stickRadius, screen_.y - kMargin * u - v.stickRadius};
+  v.stickCentre = {kMargin * u + v.stickRadius, bottom - kMargin * u - v.stickRadius};
   v.buttonRadius = kButton * u;
-  v.jumpCentre = {screen_.x - kMargin * u - v.buttonRadius, screen_.y - kMargin * u - v.buttonRadius};
+  v.jumpCentre = {screen_.x - kMargin * u - v.buttonRadius, bottom - kMargin * u - v.buttonRadius};
   v.grabCentre = {v.jumpCentre.x - 2.6f * v.buttonRadius, v.jumpCentre.y - 0.9f * v.buttonRadius};
   float left = v.stickCentre.x + v.stickRadius * kStickReach + kMargin * u;
   float right = v.grabCentre.x - v.buttonRadius - kMargin * u;
-  v.stripMin = {left, screen_.y - kMargin * u - kStripHeight * u};
+  v.stripMin = {left, bottom - kMargin * u - kStripHeight * u};
   v.stripSize = {std::max(right - left, 0.0f), kStripHeight * u};
 }
 

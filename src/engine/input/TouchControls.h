@@ -41,6 +41,9 @@ class TouchControls final : public InputSource {
   explicit TouchControls(Vec2 screenSize = {1280, 720});
 
   void SetScreenSize(Vec2 pixels);
+  /// Pixels along the lower edge taken by something drawn over the game (the advert banner):
+  /// the controls sit above them, at the same size. 0: the controls use the whole screen.
+  void SetBottomInset(float pixels);
   /// Shows or hides the controls; hiding lets go of anything held on them.
   void SetVisible(bool visible);
   bool Visible() const { return visible_; }
@@ -71,6 +74,7 @@ class TouchControls final : public InputSource {
   bool Holding(Control c) const;
 
   Vec2 screen_;
+  float bottomInset_ = 0;
   bool visible_ = false;
   TouchControlsView layout_;
   std::map<int, Pointer> pointers_;

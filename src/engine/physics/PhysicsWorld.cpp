@@ -85,6 +85,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   UpdateBodyTriggerPoses();
   // Exactly one step of dt: no sub-steps, no interpolation inside Bullet.
   world_->stepSimulation(dt, 0, dt);
+  StopFastBodiesAtFirstTouch(dt);
   WriteBack();
   CheckJoints();
   GatherReports();
@@ -154,6 +155,7 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
     b.torque = b.angularImpulse = b.angularAcceleration = b.angularVelocityChange = Vec3(0);
     b.movePosition.reset();
     b.moveRotation.reset();
+    b.stepStart = body.getWorldTransform();
   });
 }
 

@@ -138,6 +138,8 @@ struct BodyRecord {
   Pose previous, current;
   /// Bullet's pose when it was last written to the transform.
   btTransform simulatedPose = btTransform::getIdentity();
+  /// Bullet's pose as the current step began (after the step's moves).
+  btTransform stepStart = btTransform::getIdentity();
 
   // Pushes waiting for the next step, by kind.
   Vec3 force{0}, impulse{0}, acceleration{0}, velocityChange{0};
@@ -287,6 +289,9 @@ class PhysicsWorld::Impl {
   void Step(float stepSeconds);
   /// Finds the pairs that touch at the poses the step ended with.
   void FindTouchesAfterStep();
+  /// Puts each dynamic body that ran into a solid during the step of `dt` seconds back where it
+  /// first touched it (PhysicsSweeps.cpp).
+  void StopFastBodiesAtFirstTouch(float dt);
 
   // Reports (PhysicsReports.cpp).
   void GatherReports();

@@ -299,7 +299,9 @@ Color Darker(Color c, bool pressed) {
 
 void UiSystem::LayoutCanvases() {
   hits_.clear();
-  const Vec2 screen = ScreenSize(engine_);
+  // The space above whatever takes the lower edge (the advert banner).
+  const Vec2 full = ScreenSize(engine_);
+  const Vec2 screen{full.x, std::max(full.y - bottomInset_, 1.0f)};
   std::vector<std::pair<std::size_t, std::size_t>> navigable;  // ranges of hits_
   std::function<void(SceneObject&)> findCanvases = [&](SceneObject& o) {
     if (!o.ActiveInScene()) return;

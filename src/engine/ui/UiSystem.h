@@ -3,6 +3,7 @@
 // immediate-mode GUI of components' GUI passes, draws the touch controls and the debug
 // inspector (F1). Built on Dear ImGui, which it keeps to itself.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -84,6 +85,11 @@ class UiSystem final : public EngineSystem {
   /// shown dialog, a modal UiPanel), as laid out at the last frame; null otherwise.
   UiButton* FocusedButton() const;
 
+  /// Pixels along the lower edge of the screen that something drawn over the game takes (the
+  /// advert banner): canvases are laid out, and scaled, in the space above them. 0: none.
+  void SetBottomInset(float pixels) { bottomInset_ = std::max(pixels, 0.0f); }
+  float BottomInset() const { return bottomInset_; }
+
   /// What the touch controls look like this frame; drawn over the game's UI.
   void SetTouchControls(const TouchControlsView& view) { touch_ = view; }
 
@@ -145,6 +151,7 @@ class UiSystem final : public EngineSystem {
   std::map<int, Handle<UiButton>> pressed_;  // by pointer id
   std::map<int, bool> pointerTaken_;         // presses the UI kept, by pointer id
   TouchControlsView touch_;
+  float bottomInset_ = 0;
   UiOverlay overlay_;
   std::vector<UiOverlay> moreOverlays_;
   std::vector<UiOverlayElement> overlayLaidOut_;

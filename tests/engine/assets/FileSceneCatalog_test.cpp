@@ -217,7 +217,8 @@ TEST(CheckAllAssets, ReportsFacesDrawnOnTopOfEachOtherInScenesAndTemplates) {
   AssetFolder folder({
       {"scenes/build.json", R"({"scenes": ["Street"]})"},
       {"scenes/Street.json", R"({"objects": [)" + block("Road", "[0, -0.5, 0]", "[8, 1, 20]") +
-                                 R"(, {"template": "templates/Kerb.json", "position": [3, 0, 0]}]})"},
+                                 R"(, {"template": "templates/Kerb.json", "position": [3, 0, 0]},
+                                 {"template": "templates/Kerb.json", "name": "Far Kerb", "position": [-3, 0, 0]}]})"},
       // Sunk level with the road: its top shows through the road's top.
       {"templates/Kerb.json", R"({"name": "Kerb", "children": [)" +
                                   block("Stone", "[0, -0.1, 0]", "[0.5, 0.2, 4]") + "]}"},
@@ -233,10 +234,14 @@ TEST(CheckAllAssets, ReportsFacesDrawnOnTopOfEachOtherInScenesAndTemplates) {
   std::vector<std::string> errors;
   Result<void> r = CheckAllAssets(folder.Assets(), errors);
   ASSERT_FALSE(r.Ok());
+  // Two files, however many problems each has.
+  EXPECT_EQ(r.Message(), "2 asset files failed the check in " + folder.Assets().string());
   const std::string fix = "; move one at least 1 cm off the other's plane";
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "scenes/Street.json: Road and Kerb/Stone: faces lie on top of each other "
                         "(facing (0.00, 1.00, 0.00), 2.00 m² around (3.00, 0.00, 0.00))" + fix,
+                        "scenes/Street.json: Road and Far Kerb/Stone: faces lie on top of each "
+                        "other (facing (0.00, 1.00, 0.00), 2.00 m² around (-3.00, 0.00, 0.00))" + fix,
                         "templates/Crate.json: Crate/Left and Crate/Right: faces lie on top of "
                         "each other (facing (0.00, -1.00, 0.00), 0.50 m² around (0.25, 0.00, "
                         "0.00))" + fix,

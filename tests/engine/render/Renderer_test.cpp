@@ -180,6 +180,24 @@ TEST_F(RenderTest, FogFadesFarThingsToItsColour) {
   EXPECT_COLOR_NEAR(image.At(int(farPixel.x), int(farPixel.y)), env.fogColor, kColorTolerance);
 }
 
+TEST_F(RenderTest, WithTheDefaultSkyAndFogFarSceneryMeltsIntoTheHorizon) {
+  AddCamera({0, 0, 0}, Camera{}.backgroundColor);
+  // A far hill beyond the default fog's end, across the horizon.
+  AddMesh("Hill", "box", {0, -10, 400}, {0.3f, 0.7f, 0.3f, 1}, false)
+      .Object().transform.SetLocalScale({2000, 20, 1});
+  Environment& env = S().CreateObject("Environment").AddComponent<Environment>();
+  env.fog = true;
+  env.skyGradient = true;
+  Image image = Draw();
+  Camera& camera = *Camera::Main(S());
+  const Vec2 size{float(kWidth), float(kHeight)};
+  Vec3 hill = camera.WorldToScreenPoint({0, -1, 399.5f}, size);
+  Vec3 skyAbove = camera.WorldToScreenPoint({0, 1, 399.5f}, size);
+  EXPECT_COLOR_NEAR(image.At(int(hill.x), int(hill.y)), env.horizonColor, kColorTolerance);
+  // Just above it the sky is still the horizon's colour: no seam where the hill ends.
+  EXPECT_COLOR_NEAR(image.At(int(skyAbove.x), int(skyAbove.y)), image.At(int(hill.x), int(hill.y)), 0.03f);
+}
+
 TEST_F(RenderTest, DrawnPoseReplacesTheTransform) {
   AddCamera({0, 0, -5}, kSky);
   MeshRenderer& body = AddMesh("Body", "box", {-1.5f, 0, 0}, kRed, true);
