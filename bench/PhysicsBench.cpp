@@ -1,10 +1,18 @@
 // Cost of the physics layer against Bullet alone on the same town: 300 boxes, 20 balls,
 // 10 kinematic movers and 40 trigger volumes on a static mesh of ground and buildings,
 // 1,000 steps of 0.02 s each way in the same run. Ours runs through engine frames with the
-// scene's components (movers moving, triggers and balls listening to their reports); Bullet
-// alone gets the same shapes, masses, friction, sleeping and pair filtering.
+// scene's components: every body, mover and trigger is drawn by a mesh renderer, movers move,
+// triggers and balls listen to their reports, and every ball casts a ray at the ground before
+// each step, as the player's floor checks do. Bullet alone gets the same shapes, masses,
+// friction, sleeping and pair filtering, casts the same rays and looks for touches again after
+// each step as the layer does to report a touch in the step it begins.
 //
-// Figures: physics_layer_vs_bullet[x] (our time ÷ Bullet's) and the two times per step.
+// Both sides count their awake body-steps (dynamic bodies awake after each step, summed), so
+// that the comparison can be seen to be of the same work.
+//
+// Figures: physics_layer_vs_bullet[x] (our time ÷ Bullet's), the two times per step, the
+// layer's own share of its step (outside the simulation library) and the two counts of awake
+// body-steps.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -16,6 +24,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/scene/Engine.h"
 
 namespace ct {
@@ -124,6 +133,8 @@ Vec3 MoverAt(const MoverPlan& m, int step) {
 }
 
 const Vec3 kMoverSize{3, 0.4f, 3};
+// How far below a ball's centre its ground ray reaches, past its radius.
+constexpr float kRayReach = 0.1f;
 
 // ---- Through our layer ------------------------------------------------------------------------
 
@@ -134,6 +145,18 @@ class BenchMover : public Component {
   int step = 0;
   void OnPhysicsStep() override {
     GetTransform().Object().GetComponent<RigidBody>()->MovePosition(MoverAt(plan, ++step));
+  }
+};
+
+class GroundRay : public Component {
+ public:
+  static void Describe(ComponentTypeBuilder<GroundRay>& t) { t.Name("GroundRay"); }
+  float radius = 0;
+  int64_t grounded = 0;
+  void OnPhysicsStep() override {
+    if (PhysicsWorld::Of(GetEngine()).Raycast(GetTransform().Position(), {0, -1, 0}, radius + kRayReach)) {
+      ++grounded;
+    }
   }
 };
 
@@ -149,7 +172,17 @@ class ReportCounter : public Component {
   void OnCollisionExit(const Collision&) override { ++reports; }
 };
 
-double RunLayer(const TownPlan& town) {
+/// Time and awake body-steps of one run.
+struct RunResult {
+  double seconds = 0;
+  int64_t awakeBodySteps = 0;
+  /// Of `seconds`, the time inside the simulation library's stepping (the layer's run only).
+  double simulationSeconds = 0;
+};
+
+void Draw(SceneObject& o, const char* mesh) { o.AddComponent<MeshRenderer>().mesh = mesh; }
+
+RunResult RunLayer(const TownPlan& town) {
   Engine engine;
   Scene& s = engine.CurrentScene();
   std::vector<ReportCounter*> counters;
@@ -161,8 +194,11 @@ double RunLayer(const TownPlan& town) {
     if (p.radius > 0) {
       o.AddComponent<SphereCollider>().radius = p.radius;
       counters.push_back(&o.AddComponent<ReportCounter>());
+      o.AddComponent<GroundRay>().radius = p.radius;
+      Draw(o, "sphere");
     } else {
       o.AddComponent<BoxCollider>().size = p.size;
+      Draw(o, "box");
     }
   }
   for (const MoverPlan& m : town.movers) {
@@ -173,6 +209,7 @@ double RunLayer(const TownPlan& town) {
     body.useGravity = false;
     o.AddComponent<BoxCollider>().size = kMoverSize;
     o.AddComponent<BenchMover>().plan = m;
+    Draw(o, "box");
   }
   for (Vec3 c : town.triggers) {
     SceneObject& o = s.CreateObject("Trigger");
@@ -181,21 +218,27 @@ double RunLayer(const TownPlan& town) {
     box.size = Vec3(3);
     box.isTrigger = true;
     counters.push_back(&o.AddComponent<ReportCounter>());
+    Draw(o, "box");
   }
   // The first frame runs the starts; its step is not counted.
   engine.Frame(kStep);
+  const PhysicsWorld& physics = PhysicsWorld::Of(engine);
+  const int64_t awakeBefore = physics.Counters().awakeBodySteps;
+  const double simulatedBefore = physics.Counters().simulationSeconds;
   auto begin = std::chrono::steady_clock::now();
   for (int i = 0; i < kSteps; ++i) engine.Frame(kStep);
   auto end = std::chrono::steady_clock::now();
   int64_t reports = 0;
   for (ReportCounter* c : counters) reports += c->reports;
   benchmark::DoNotOptimize(reports);
-  return std::chrono::duration<double>(end - begin).count();
+  return {std::chrono::duration<double>(end - begin).count(),
+          physics.Counters().awakeBodySteps - awakeBefore,
+          physics.Counters().simulationSeconds - simulatedBefore};
 }
 
 // ---- Bullet alone -----------------------------------------------------------------------------
 
-double RunBullet(const TownPlan& town) {
+RunResult RunBullet(const TownPlan& town) {
   // The same pairing rules as the layer: solids need a dynamic body, triggers a body.
   enum : int { kDynamic = 1, kKinematic = 2, kStatic = 4, kStaticTrigger = 8 };
   btDefaultCollisionConfiguration config;
@@ -267,8 +310,17 @@ double RunBullet(const TownPlan& town) {
   }
 
   int step = 0;
+  int64_t awakeBodySteps = 0, grounded = 0;
   auto advance = [&] {
     ++step;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      if (town.bodies[i].radius <= 0) continue;
+      btVector3 from = bodies[i]->getWorldTransform().getOrigin();
+      btVector3 to = from - btVector3(0, town.bodies[i].radius + kRayReach, 0);
+      btCollisionWorld::ClosestRayResultCallback ray(from, to);
+      world.rayTest(from, to, ray);
+      if (ray.hasHit()) ++grounded;
+    }
     for (std::size_t i = 0; i < movers.size(); ++i) {
       Vec3 at = MoverAt(town.movers[i], step);
       btTransform t = movers[i]->getWorldTransform();
@@ -276,33 +328,46 @@ double RunBullet(const TownPlan& town) {
       movers[i]->setWorldTransform(t);
     }
     world.stepSimulation(kStep, 0, kStep);
+    // The layer looks for touches again at the poses the step ended with, so that a touch is
+    // reported in the step it begins: the same reports cost Bullet alone the same look.
+    world.performDiscreteCollisionDetection();
+    for (const auto& b : bodies) awakeBodySteps += b->isActive() ? 1 : 0;
   };
   advance();
+  awakeBodySteps = 0;
   auto begin = std::chrono::steady_clock::now();
   for (int i = 0; i < kSteps; ++i) advance();
   auto end = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(grounded);
 
   for (auto& t : triggers) world.removeCollisionObject(t.get());
   for (auto& m : movers) world.removeRigidBody(m.get());
   for (auto& b : bodies) world.removeRigidBody(b.get());
   world.removeRigidBody(&townObject);
-  return std::chrono::duration<double>(end - begin).count();
+  return {std::chrono::duration<double>(end - begin).count(), awakeBodySteps};
 }
 
 void PhysicsLayerVsBullet(benchmark::State& state) {
   const TownPlan town = MakeTown();
-  double layer = 0, bullet = 0;
+  double layer = 0, bullet = 0, layerSimulation = 0;
+  RunResult b, l;
   for (auto _ : state) {
-    double b = RunBullet(town);
-    double l = RunLayer(town);
-    bullet += b;
-    layer += l;
-    state.SetIterationTime(b + l);
+    b = RunBullet(town);
+    l = RunLayer(town);
+    bullet += b.seconds;
+    layer += l.seconds;
+    layerSimulation += l.simulationSeconds;
+    state.SetIterationTime(b.seconds + l.seconds);
   }
   double steps = double(kSteps) * double(state.iterations());
   state.counters["physics_layer_vs_bullet[x]"] = layer / bullet;
   state.counters["physics_layer_step[ms]"] = layer / steps * 1e3;
   state.counters["bullet_step[ms]"] = bullet / steps * 1e3;
+  // The layer's own share of its step: everything but the simulation library's stepping.
+  state.counters["physics_layer_own_step[ms]"] = (layer - layerSimulation) / steps * 1e3;
+  // Of the last run each way; the runs are alike.
+  state.counters["physics_layer_awake_body_steps[]"] = double(l.awakeBodySteps);
+  state.counters["bullet_awake_body_steps[]"] = double(b.awakeBodySteps);
 }
 BENCHMARK(PhysicsLayerVsBullet)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

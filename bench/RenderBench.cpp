@@ -4,11 +4,14 @@
 // UI canvas on top.
 //
 // Counters: render_frame_ms (wall time of one frame, averaged: simulation, drawing, UI, GPU
-// finished) and render_draw_calls (GL draw calls of the last frame, every pass).
+// finished), render_draw_calls (GL draw calls of the last frame, every pass and the UI's), and
+// render_vs_naive: that frame time over the frame time of the same town drawn the plain way in
+// the same run (one draw call per renderer, full detail, nothing left out as unseen).
 // CUBETOWN_BENCH_SCREENSHOT=<file.png> also writes the picture of the last frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -125,6 +128,37 @@ void BuildTown(Scene& scene) {
   image.SetFillAmount(0.6f);
 }
 
+/// One way of drawing the town: its engine with the render and UI systems, warmed up.
+struct DrawnTown {
+  Engine engine;
+  RenderSystem* render = nullptr;
+  UiSystem* ui = nullptr;
+
+  DrawnTown(const std::string& assets, bool naive) {
+    render = &engine.AddSystem(std::make_unique<RenderSystem>(
+        engine, RenderSettings{.assetRoot = assets, .width = 1280, .height = 720, .useGpu = true,
+                               .naive = naive}));
+    ui = &engine.AddSystem(std::make_unique<UiSystem>(engine, UiSettings{.assetRoot = assets, .useGpu = true}));
+    BuildTown(engine.CurrentScene());
+    // Warm up: meshes and fonts go to the GPU in the first frames.
+    for (int i = 0; i < 3; ++i) {
+      engine.Frame(1.0f / 60);
+      render->Finish();
+    }
+  }
+  /// Milliseconds of one frame, the GPU finished.
+  double Frame(Window& window) {
+    auto start = std::chrono::steady_clock::now();
+    engine.Frame(1.0f / 60);
+    render->Finish();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    window.Present();
+    return ms;
+  }
+  /// Draw calls of the last frame, the UI's included.
+  int DrawCalls() const { return render->Counters().drawCalls + ui->DrawCalls(); }
+};
+
 void RenderTown(benchmark::State& state) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   auto window = Window::Open({.width = 1280, .height = 720, .resizable = false, .vsync = false});
@@ -133,36 +167,35 @@ void RenderTown(benchmark::State& state) {
     return;
   }
   const std::string assets = std::string(CUBETOWN_SOURCE_DIR) + "/assets";
+  double totalMs = 0;
+  int64_t frames = 0;
   {
-    Engine engine;
-    RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>(
-        engine, RenderSettings{.assetRoot = assets, .width = 1280, .height = 720, .useGpu = true}));
-    engine.AddSystem(std::make_unique<UiSystem>(engine, UiSettings{.assetRoot = assets, .useGpu = true}));
-    BuildTown(engine.CurrentScene());
-    // Warm up: meshes and fonts go to the GPU in the first frames.
-    for (int i = 0; i < 3; ++i) {
-      engine.Frame(1.0f / 60);
-      render.Finish();
-    }
-    double totalMs = 0;
-    int64_t frames = 0;
+    DrawnTown town(assets, false);
     for (auto _ : state) {
-      auto start = std::chrono::steady_clock::now();
-      engine.Frame(1.0f / 60);
-      render.Finish();
-      totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      double ms = town.Frame(**window);
+      state.SetIterationTime(ms * 1e-3);
+      totalMs += ms;
       ++frames;
-      (*window)->Present();
     }
     // tools/bench.sh prints "name[unit]" counters as "name: value unit".
     state.counters["render_frame_ms[ms]"] = totalMs / double(std::max<int64_t>(frames, 1));
-    state.counters["render_draw_calls[]"] = render.Counters().drawCalls;
+    state.counters["render_draw_calls[]"] = town.DrawCalls();
     if (const char* shot = std::getenv("CUBETOWN_BENCH_SCREENSHOT")) {
-      if (auto pixels = render.ReadPixels()) (void)WritePng(*pixels, shot);
+      if (auto pixels = town.render->ReadPixels()) (void)WritePng(*pixels, shot);
     }
   }
+  // The same town drawn the plain way in the same run: one draw call per renderer, every
+  // renderer drawn whether a view sees it or not.
+  DrawnTown naive(assets, true);
+  const int64_t naiveFrames = std::clamp<int64_t>(frames, 1, 30);
+  double naiveMs = 0;
+  for (int64_t i = 0; i < naiveFrames; ++i) naiveMs += naive.Frame(**window);
+  double naiveFrameMs = naiveMs / double(naiveFrames);
+  state.counters["render_vs_naive[x]"] = totalMs / double(std::max<int64_t>(frames, 1)) / naiveFrameMs;
+  state.counters["render_naive_frame_ms[ms]"] = naiveFrameMs;
+  state.counters["render_naive_draw_calls[]"] = naive.DrawCalls();
 }
-BENCHMARK(RenderTown)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(RenderTown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace ct

@@ -74,7 +74,13 @@ void PlayerMove::Describe(ComponentTypeBuilder<PlayerMove>& t) {
   t.Operation("ChangeSpeed", &PlayerMove::ChangeSpeed);
 }
 
-RigidBody* PlayerMove::Body() const { return Object().GetComponent<RigidBody>(); }
+RigidBody* PlayerMove::Body() const {
+  // Asked for many times a step: kept once found, looked up again only once it is gone.
+  if (RigidBody* kept = body_.Get()) return kept;
+  RigidBody* found = Object().GetComponent<RigidBody>();
+  body_ = found;
+  return found;
+}
 
 // ---- Creation ---------------------------------------------------------------------------------
 

@@ -143,6 +143,7 @@ class PlayerMove final : public Component {
   void StompEnemy(SceneObject& enemy);
   void StartSpeedBoost(SceneObject& volume);
 
+  mutable Handle<RigidBody> body_;
   int onJump = 0;
   bool grounded = false;
   std::vector<Handle<SceneObject>> floorCheckers;

@@ -68,8 +68,12 @@ TEST(Footsteps, PlayOnceAStrideWhileRunningOnTheGround) {
     // The first step comes half a stride into the run.
     const int expected = run < feet.strideLength / 2 ? 0 : int((run + feet.strideLength / 2) / feet.strideLength);
     EXPECT_NEAR(double(steps.size()), double(expected), 1.0) << "ran " << run << " m";
-    if (c.steer == 1 && c.ground == Ground::Floor) EXPECT_GE(steps.size(), 8u);
-    if (c.steer == 0 || c.ground == Ground::None) EXPECT_TRUE(steps.empty());
+    if (c.steer == 1 && c.ground == Ground::Floor) {
+      EXPECT_GE(steps.size(), 8u);
+    }
+    if (c.steer == 0 || c.ground == Ground::None) {
+      EXPECT_TRUE(steps.empty());
+    }
     for (std::size_t i = 0; i < steps.size(); ++i) {
       EXPECT_EQ(steps[i].clip, i % 2 == 0 ? "sounds/player/step-1.wav" : "sounds/player/step-2.wav");
       EXPECT_TRUE(steps[i].oneShot);

@@ -41,6 +41,10 @@ void Collider::OnCreate() {
   physicsId_ = PhysicsWorld::Of(GetEngine()).Internal().AddCollider(*this);
 }
 
+void Collider::OnFlagSwitched() {
+  if (!physicsId_.IsNull()) PhysicsWorld::Of(GetEngine()).Internal().NoteSwitched();
+}
+
 void Collider::OnRemove() {
   PhysicsWorld::Of(GetEngine()).Internal().RemoveCollider(physicsId_);
   physicsId_ = {};

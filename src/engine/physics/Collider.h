@@ -82,7 +82,7 @@ struct ColliderShape {
 class Collider : public Component {
  public:
   /// A trigger volume reports overlaps (OnTrigger*) and stops nothing.
-  bool isTrigger = false;
+  ComponentFlag isTrigger{*this, false};
   /// The collider's own surface material; none means the default material.
   std::optional<PhysicsMaterial> material;
 
@@ -104,10 +104,13 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
+  /// Switched on or off, or made a trigger or a solid: queries must see it at once.
+  void OnFlagSwitched() override;
   /// Adds the fields every collider has ("isTrigger", "material") to a shape's field table.
   template <class T>
   static void DescribeCommon(ComponentTypeBuilder<T>& t) {
-    t.template Field<bool>("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
+    t.template Field<ComponentFlag>("isTrigger",
+                                    static_cast<ComponentFlag T::*>(&Collider::isTrigger));
     t.template Field<std::optional<PhysicsMaterial>>(
         "material", static_cast<std::optional<PhysicsMaterial> T::*>(&Collider::material));
   }

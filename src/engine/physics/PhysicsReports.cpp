@@ -122,19 +122,19 @@ ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object,
   return b->solids[std::size_t(childIndex)];
 }
 
-bool PhysicsWorld::Impl::HasListeners(const SceneObject& object) const {
+bool PhysicsWorld::Impl::HasListeners(const SceneObject& object, bool trigger) const {
+  const Hook hook = trigger ? Hook::TriggerReports : Hook::CollisionReports;
   for (const auto& c : object.Components()) {
-    const ComponentType* type = &c->Type();
-    if (std::find(ownTypes_.begin(), ownTypes_.end(), type) == ownTypes_.end()) return true;
+    if (c->Type().Uses(hook)) return true;
   }
   return false;
 }
 
-uint8_t PhysicsWorld::Impl::ListenersOf(const ColliderRecord& c) const {
+uint8_t PhysicsWorld::Impl::ListenersOf(const ColliderRecord& c, bool trigger) const {
   const SceneObject& own = c.component->Object();
-  uint8_t bits = HasListeners(own) ? 1 : 0;
+  uint8_t bits = HasListeners(own, trigger) ? 1 : 0;
   if (c.owner && &c.owner->component->Object() != &own &&
-      HasListeners(c.owner->component->Object())) {
+      HasListeners(c.owner->component->Object(), trigger)) {
     bits |= 2;
   }
   return bits;
@@ -142,8 +142,8 @@ uint8_t PhysicsWorld::Impl::ListenersOf(const ColliderRecord& c) const {
 
 ReportEvent PhysicsWorld::Impl::ExitOf(const PairState& pair) const {
   ReportEvent e{pair.a, pair.b, pair.trigger, ReportPhase::Exit, pair.relativeVelocity};
-  if (const ColliderRecord* a = colliders_.Get(pair.a)) e.listenersA = ListenersOf(*a);
-  if (const ColliderRecord* b = colliders_.Get(pair.b)) e.listenersB = ListenersOf(*b);
+  if (const ColliderRecord* a = colliders_.Get(pair.a)) e.listenersA = ListenersOf(*a, pair.trigger);
+  if (const ColliderRecord* b = colliders_.Get(pair.b)) e.listenersB = ListenersOf(*b, pair.trigger);
   return e;
 }
 
@@ -222,8 +222,8 @@ void PhysicsWorld::Impl::GatherTouches() {
     pair->lastPass = passIndex_;
     pair->eventIndex = uint32_t(events_.size());
     ReportEvent e{a->id, b->id, trigger, phase, pair->relativeVelocity};
-    e.listenersA = ListenersOf(*a);
-    e.listenersB = ListenersOf(*b);
+    e.listenersA = ListenersOf(*a, trigger);
+    e.listenersB = ListenersOf(*b, trigger);
     if (!trigger && (e.listenersA | e.listenersB)) {
       // Bullet's normal points from body1 towards body0; a's report wants it towards a.
       e.contactBegin = uint32_t(contacts_.size());
@@ -305,6 +305,7 @@ void PhysicsWorld::Impl::DeliverSide(const ReportEvent& e, ColliderRecord& self,
     if (e.trigger) {
       Collider& o = *other.component;
       receiver.ForEachComponent([&](Component& c) {
+        if (!c.Type().Uses(Hook::TriggerReports)) return;
         switch (e.phase) {
           case ReportPhase::Enter:
             c.OnTriggerEnter(o);
@@ -330,6 +331,7 @@ void PhysicsWorld::Impl::DeliverSide(const ReportEvent& e, ColliderRecord& self,
       collision.contacts = seen;
     }
     receiver.ForEachComponent([&](Component& c) {
+      if (!c.Type().Uses(Hook::CollisionReports)) return;
       switch (e.phase) {
         case ReportPhase::Enter:
           c.OnCollisionEnter(collision);

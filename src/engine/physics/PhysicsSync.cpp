@@ -79,6 +79,8 @@ SlotId PhysicsWorld::Impl::AddBody(RigidBody& component) {
   b.body->setCollisionFlags(b.body->getCollisionFlags() |
                             btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   Transform& t = component.GetTransform();
+  t.SetWatcher(this);
+  scene_ = &component.GetScene();
   Teleport(b, {t.Position(), t.Rotation()});
   ++bodiesVersion_;
   SyncBody(b);
@@ -99,6 +101,7 @@ void PhysicsWorld::Impl::RemoveBody(SlotId id) {
     if (c.owner == b) c.owner = nullptr;
   });
   RemoveBodyFromWorld(*b);
+  std::erase(aabbQueue_, b->body.get());
   ++bodiesVersion_;
   bodies_.Remove(id);
 }
@@ -109,6 +112,9 @@ SlotId PhysicsWorld::Impl::AddCollider(Collider& component) {
   c.id = id;
   c.serial = nextSerial_++;
   c.component = &component;
+  component.GetTransform().SetWatcher(this);
+  scene_ = &component.GetScene();
+  unsettled_.push_back(id);
   SyncCollider(c);
   if (c.placedOn && c.placedOn->shapeDirty) ConfigureBody(*c.placedOn);
   retiredShapes_.clear();
@@ -155,6 +161,10 @@ void PhysicsWorld::Impl::Clear() {
   colliders_.Clear();
   bodies_.Clear();
   pairs_.Clear();
+  aabbQueue_.clear();
+  movedObjects_.clear();
+  unsettled_.clear();
+  scene_ = nullptr;
   events_.clear();
   contacts_.clear();
   ++bodiesVersion_;
@@ -168,6 +178,8 @@ void PhysicsWorld::Impl::Sync() {
     SyncCollider(c);
     c.settled = true;
   });
+  unsettled_.clear();
+  NoteSynced();
   bodies_.ForEach([&](BodyRecord& b) {
     const RigidBody& rb = *b.component;
     bool fieldsChanged = std::max(rb.mass, kMinMass) != b.appliedMass ||
@@ -180,36 +192,104 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::SyncForQuery() {
-  bodies_.ForEach([&](BodyRecord& b) { SyncBody(b); });
-  colliders_.ForEach([&](ColliderRecord& c) {
-    const Collider& col = *c.component;
-    // New since the last step, switched on or off, or flagged differently: the full pass.
-    bool wantsIn = col.enabled && ObjectAlive(col) && (!c.owner || c.owner->participating);
-    if (!c.settled || wantsIn != (c.placement != Placement::None) ||
-        col.isTrigger != c.placedTrigger) {
-      SyncCollider(c);
-    } else if (c.placement == Placement::Standalone) {
-      Pose frame = ColliderFrame(col.GetTransform(), c.appliedShape);
-      if (!SamePose(c.placedFrame, frame.position, frame.rotation)) {
-        c.placedFrame = frame;
-        c.object->setWorldTransform(ToBt(frame));
-        aabbsDirty_ = true;
+  // Something switched on or off, flagged differently or marked for removal: every record is
+  // looked at. Otherwise only those of objects that moved, and colliders new since the step.
+  bool everything = !scene_ || scene_->ActivityVersion() != seenActivity_ ||
+                    switches_ != seenSwitches_;
+  if (everything) {
+    bodies_.ForEach([&](BodyRecord& b) { SyncBody(b); });
+    colliders_.ForEach([&](ColliderRecord& c) { SyncColliderForQuery(c); });
+  } else {
+    std::vector<BodyRecord*>& bodies = movedBodies_;
+    std::vector<ColliderRecord*>& colliders = movedColliders_;
+    bodies.clear();
+    colliders.clear();
+    for (SlotId id : movedObjects_) {
+      auto* object = dynamic_cast<SceneObject*>(Referable::Resolve(id));
+      if (!object) continue;
+      for (const auto& component : object->Components()) {
+        const ComponentType* type = &component->Type();
+        if (type == ownTypes_[0]) {
+          if (BodyRecord* b = bodies_.Get(static_cast<RigidBody&>(*component).physicsId_)) {
+            bodies.push_back(b);
+          }
+        } else if (std::find(ownTypes_.begin() + 1, ownTypes_.begin() + 5, type) !=
+                   ownTypes_.begin() + 5) {
+          if (ColliderRecord* c = colliders_.Get(static_cast<Collider&>(*component).physicsId_)) {
+            colliders.push_back(c);
+          }
+        }
       }
     }
-  });
+    for (SlotId id : unsettled_) {
+      if (ColliderRecord* c = colliders_.Get(id)) colliders.push_back(c);
+    }
+    // In record order, as a pass over every record would meet them.
+    auto byIndex = [](const auto* x, const auto* y) { return x->id.index < y->id.index; };
+    std::sort(bodies.begin(), bodies.end(), byIndex);
+    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    std::sort(colliders.begin(), colliders.end(), byIndex);
+    colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+    for (BodyRecord* b : bodies) SyncBody(*b);
+    for (ColliderRecord* c : colliders) SyncColliderForQuery(*c);
+  }
+  NoteSynced();
   bodies_.ForEach([&](BodyRecord& b) {
     if (b.shapeDirty || b.participating != b.inWorld) ConfigureBody(b);
   });
   retiredShapes_.clear();
 }
 
+void PhysicsWorld::Impl::SyncColliderForQuery(ColliderRecord& c) {
+  const Collider& col = *c.component;
+  // New since the last step, switched on or off, or flagged differently: the full pass.
+  bool wantsIn = col.enabled && ObjectAlive(col) && (!c.owner || c.owner->participating);
+  if (!c.settled || wantsIn != (c.placement != Placement::None) ||
+      col.isTrigger != c.placedTrigger) {
+    SyncCollider(c);
+  } else if (c.placement == Placement::Standalone) {
+    PlaceStandalone(c, c.appliedShape, false);
+  }
+}
+
+void PhysicsWorld::Impl::PlaceStandalone(ColliderRecord& c, const ColliderShape& shape,
+                                         bool wakePartners) {
+  const Transform& t = c.component->GetTransform();
+  // Its frame follows from its transform alone, as long as the shape stays.
+  uint64_t version = t.WorldVersion();
+  if (version == c.poseVersion) return;
+  c.poseVersion = version;
+  Pose frame = ColliderFrame(t, shape);
+  if (SamePose(c.placedFrame, frame.position, frame.rotation)) return;
+  c.placedFrame = frame;
+  c.object->setWorldTransform(ToBt(frame));
+  QueueAabb(*c.object);
+  if (wakePartners) WakePartners(c);
+}
+
+void PhysicsWorld::Impl::NoteSynced() {
+  movedObjects_.clear();
+  seenActivity_ = scene_ ? scene_->ActivityVersion() : 0;
+  seenSwitches_ = switches_;
+}
+
+void PhysicsWorld::Impl::OnTransformChanged(Transform& transform) {
+  movedObjects_.push_back(transform.Object().Id());
+}
+
 void PhysicsWorld::Impl::PrepareQueries() {
   SyncForQuery();
   UpdateBodyTriggerPoses();
-  if (aabbsDirty_) {
-    world_->updateAabbs();
-    aabbsDirty_ = false;
+  if (aabbQueue_.empty()) return;
+  // In the order the world keeps its objects, as a pass over all of them would meet them.
+  std::sort(aabbQueue_.begin(), aabbQueue_.end(), [](const auto* x, const auto* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  });
+  aabbQueue_.erase(std::unique(aabbQueue_.begin(), aabbQueue_.end()), aabbQueue_.end());
+  for (btCollisionObject* o : aabbQueue_) {
+    if (o->getBroadphaseHandle()) world_->updateSingleAabb(o);
   }
+  aabbQueue_.clear();
 }
 
 // ---- Bodies -----------------------------------------------------------------------------------
@@ -245,7 +325,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b, const Pose& pose) {
   b.writtenPosition = pose.position;
   b.writtenRotation = pose.rotation;
   if (!b.component->isKinematic) b.body->activate(true);
-  aabbsDirty_ = true;
+  QueueAabb(*b.body);
 }
 
 void PhysicsWorld::Impl::ConfigureBody(BodyRecord& b) {
@@ -315,7 +395,7 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyRecord& b) {
   // Gravity is applied with the other pushes before each step.
   b.body->setGravity(btVector3(0, 0, 0));
   b.inWorld = true;
-  aabbsDirty_ = true;
+  QueueAabb(*b.body);
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRecord& b) {
@@ -332,7 +412,7 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
       btTransform t = bodyPose * c->localToBody;
       if (!(t == c->object->getWorldTransform())) {
         c->object->setWorldTransform(t);
-        aabbsDirty_ = true;
+        QueueAabb(*c->object);
       }
     }
   });
@@ -424,14 +504,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     Detach(c);
     if (wanted != Placement::None) Attach(c, wanted, owner);
   } else if (wanted == Placement::Standalone) {
-    Pose frame = ColliderFrame(object.transform, shape);
-    if (!SamePose(c.placedFrame, frame.position, frame.rotation)) {
-      c.placedFrame = frame;
-      c.object->setWorldTransform(ToBt(frame));
-      aabbsDirty_ = true;
-      WakePartners(c);
-    }
-  } else if (wanted == Placement::BodySolid || wanted == Placement::BodyTrigger) {
+    PlaceStandalone(c, shape, true);
+  } else if ((wanted == Placement::BodySolid || wanted == Placement::BodyTrigger) &&
+             object.transform.WorldVersion() != c.poseVersion) {
+    // Its place on the body follows from the transforms between them, as long as the shape
+    // and the body stay: none of them has changed unless its own world pose may have.
+    c.poseVersion = object.transform.WorldVersion();
     Pose local = LocalToBody(c, *owner, shape, scale);
     if (!SamePose(c.localPose, local.position, local.rotation)) {
       SetLocalPose(c, local);
@@ -439,7 +517,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
         if (owner->usesCompound && !owner->shapeDirty) {
           static_cast<btCompoundShape*>(owner->ownShape.get())
               ->updateChildTransform(c.childIndex, c.localToBody);
-          aabbsDirty_ = true;
+          QueueAabb(*owner->body);
         } else {
           owner->shapeDirty = true;
         }
@@ -565,6 +643,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyReco
   // volumes stay awake, so that bodies asleep inside them are still seen there.
   if (group == kGroupStatic) object->setActivationState(ISLAND_SLEEPING);
   world_->addCollisionObject(object.get(), group, MaskOf(group));
+  QueueAabb(*object);
   c.object = std::move(object);
 }
 
@@ -583,11 +662,13 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
       }
     }
     world_->removeCollisionObject(c.object.get());
+    std::erase(aabbQueue_, c.object.get());
     c.object.reset();
   }
   c.placement = Placement::None;
   c.placedOn = nullptr;
   c.childIndex = -1;
+  c.poseVersion = kUnknownVersion;
 }
 
 void PhysicsWorld::Impl::WakePartners(const ColliderRecord& c) {

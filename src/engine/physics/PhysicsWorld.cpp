@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -70,6 +71,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
 
 // ---- The system hooks -------------------------------------------------------------------------
 
+const PhysicsCounters& PhysicsWorld::Counters() const { return impl_->counters; }
+
 void PhysicsWorld::OnSimulate(float stepSeconds) { impl_->Step(stepSeconds); }
 void PhysicsWorld::OnAfterSimulate() { impl_->DeliverReports(); }
 void PhysicsWorld::OnBeforeRemoval() { impl_->ReportDestroyedPairs(); }
@@ -84,7 +87,11 @@ void PhysicsWorld::Impl::Step(float dt) {
   PrepareBodies(dt);
   UpdateBodyTriggerPoses();
   // Exactly one step of dt: no sub-steps, no interpolation inside Bullet.
+  auto begin = std::chrono::steady_clock::now();
   world_->stepSimulation(dt, 0, dt);
+  counters.simulationSeconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  ++counters.steps;
   StopFastBodiesAtFirstTouch(dt);
   WriteBack();
   CheckJoints();
@@ -97,8 +104,11 @@ void PhysicsWorld::Impl::FindTouchesAfterStep() {
   // the poses the step ended with reports the touch in the step it begins, with the velocity
   // the bodies met with (the solver has not answered it yet).
   UpdateBodyTriggerPoses();
+  auto begin = std::chrono::steady_clock::now();
   world_->performDiscreteCollisionDetection();
-  aabbsDirty_ = false;
+  counters.simulationSeconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  aabbQueue_.clear();
 }
 
 void PhysicsWorld::Impl::PrepareBodies(float dt) {
@@ -162,6 +172,7 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
 void PhysicsWorld::Impl::WriteBack() {
   bodies_.ForEach([&](BodyRecord& b) {
     if (!b.inWorld) return;
+    if (!b.component->isKinematic && b.body->isActive()) ++counters.awakeBodySteps;
     b.previous = b.current;
     // A body at rest has not moved (one that has just been put to rest still moved this step).
     const btTransform& t = b.body->getWorldTransform();

@@ -58,6 +58,17 @@ struct PhysicsSettings {
   int solverIterations = 10;
 };
 
+/// Running totals of the world's steps, for measuring.
+struct PhysicsCounters {
+  /// Steps simulated.
+  int64_t steps = 0;
+  /// Sum over the steps of the dynamic bodies awake in each (kinematic bodies not counted).
+  int64_t awakeBodySteps = 0;
+  /// Wall-clock seconds spent inside the simulation library's own stepping (the step and the
+  /// look for touches at its end).
+  double simulationSeconds = 0;
+};
+
 /// The engine's physics. Owned by the Engine (add it with AddSystem, or let Of() do it); it owns
 /// every simulation object, and the rigid bodies, colliders and joints reach theirs by id.
 /// Each OnSimulate runs exactly one step; OnAfterSimulate then delivers that step's reports.
@@ -92,6 +103,9 @@ class PhysicsWorld final : public EngineSystem {
   /// `layers`, in the order they were created. The pointers are valid for the current call.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                        LayerMask layers = kDefaultQueryLayers);
+
+  /// Totals since the world was made.
+  const PhysicsCounters& Counters() const;
 
   /// One step: carries over what game code changed, applies the pushes, simulates exactly
   /// `stepSeconds`, writes the poses back to the transforms and finds the step's reports.

@@ -99,6 +99,9 @@ class RecordPool {
 
 struct ColliderRecord;
 
+/// A transform version no transform has.
+inline constexpr uint64_t kUnknownVersion = ~uint64_t(0);
+
 /// What a Bullet collision object's user index says its user pointer is.
 enum ObjectTag : int { kBodyTag = 1, kColliderTag = 2 };
 
@@ -185,6 +188,9 @@ struct ColliderRecord {
   int childIndex = -1;
   /// Standalone: the frame last given to Bullet.
   Pose placedFrame;
+  /// The world version of its transform when its frame, or its place on its body, was last
+  /// worked out (kUnknownVersion: not since it was placed).
+  uint64_t poseVersion = kUnknownVersion;
 
   // Surface, combined per contact.
   std::optional<PhysicsMaterial> appliedMaterial;
@@ -263,7 +269,7 @@ struct ReportEvent {
 
 // ---- The world --------------------------------------------------------------------------------
 
-class PhysicsWorld::Impl {
+class PhysicsWorld::Impl final : public TransformWatcher {
  public:
   explicit Impl(const PhysicsSettings& settings);
   ~Impl();
@@ -278,6 +284,9 @@ class PhysicsWorld::Impl {
   /// Drops everything at once (the scene is going).
   void Clear();
   BodyRecord* Body(SlotId id) const { return bodies_.Get(id); }
+  /// A collider was switched on or off or made a trigger or a solid: the next query looks at
+  /// every collider again.
+  void NoteSwitched() { ++switches_; }
 
   // Bodies (PhysicsWorld.cpp).
   void AddPush(SlotId id, Vec3 value, ForceMode mode, bool angular);
@@ -309,6 +318,7 @@ class PhysicsWorld::Impl {
   std::vector<Collider*> Overlap(Vec3 center, float radius, LayerMask layers);
 
   PhysicsSettings settings;
+  PhysicsCounters counters;
 
  private:
   // PhysicsSync.cpp
@@ -332,9 +342,17 @@ class PhysicsWorld::Impl {
   Pose LocalToBody(const ColliderRecord& c, const BodyRecord& b, const ColliderShape& shape,
                    Vec3 scale) const;
   void SetLocalPose(ColliderRecord& c, const Pose& local);
+  void QueueAabb(btCollisionObject& object) { aabbQueue_.push_back(&object); }
   /// The cheaper pass before a query: moves, switches and trigger flags of every collider, and
   /// everything of colliders made since the last step; other changes wait for the next step.
   void SyncForQuery();
+  void SyncColliderForQuery(ColliderRecord& c);
+  /// Gives a standalone collider the frame of its transform now, if that has changed.
+  void PlaceStandalone(ColliderRecord& c, const ColliderShape& shape, bool wakePartners);
+  /// Everything that changed so far is carried over.
+  void NoteSynced();
+  /// A watched transform may have moved.
+  void OnTransformChanged(Transform& transform) override;
 
   // PhysicsWorld.cpp
   void PrepareBodies(float dt);
@@ -343,10 +361,11 @@ class PhysicsWorld::Impl {
 
   // PhysicsReports.cpp
   ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
-  bool HasListeners(const SceneObject& object) const;
-  /// Bit 1: the collider's own object has a component that may listen to reports; bit 2: its
-  /// body's object, when that is another object.
-  uint8_t ListenersOf(const ColliderRecord& c) const;
+  /// Whether a component of `object` handles trigger reports (`trigger`) or contact reports.
+  bool HasListeners(const SceneObject& object, bool trigger) const;
+  /// Bit 1: the collider's own object has a component that handles the pair's kind of report;
+  /// bit 2: its body's object, when that is another object.
+  uint8_t ListenersOf(const ColliderRecord& c, bool trigger) const;
   ReportEvent ExitOf(const PairState& pair) const;
   void Deliver(const std::vector<ReportEvent>& events);
   void DeliverSide(const ReportEvent& e, ColliderRecord& self, ColliderRecord& other, bool sideA,
@@ -376,7 +395,9 @@ class PhysicsWorld::Impl {
   uint64_t stepIndex_ = 0;
   uint64_t passIndex_ = 0;
   float lastStep_ = 0.02f;
-  bool aabbsDirty_ = true;
+  /// Objects moved or added since the world last worked out every bounding box: queries
+  /// work out theirs first. A removed object leaves the list.
+  std::vector<btCollisionObject*> aabbQueue_;
 
   PairTable pairs_;
   std::vector<ReportEvent> events_;
@@ -385,8 +406,20 @@ class PhysicsWorld::Impl {
   std::vector<std::pair<uint32_t, const btPersistentManifold*>> extraManifolds_;
   /// Shapes replaced during a sync pass, freed once no body points at them.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
-  /// The component types of this folder, which never listen to reports.
+  /// The component types of this folder: the rigid body, the four colliders, the joint.
   std::array<const ComponentType*, 6> ownTypes_{};
+  uint64_t switches_ = 0;
+  // What changed since the last sync: the scene whose objects are in the world, its activity
+  // and the collider switches as last seen, the objects whose transforms moved (they may be gone
+  // by now), and the colliders made since the last step.
+  const Scene* scene_ = nullptr;
+  uint64_t seenActivity_ = kUnknownVersion;
+  uint64_t seenSwitches_ = 0;
+  std::vector<SlotId> movedObjects_;
+  std::vector<SlotId> unsettled_;
+  // Reused by each query's sync.
+  std::vector<BodyRecord*> movedBodies_;
+  std::vector<ColliderRecord*> movedColliders_;
 };
 
 }  // namespace ct

@@ -17,13 +17,16 @@ void RigidBody::Describe(ComponentTypeBuilder<RigidBody>& t) {
   t.Field("constraints", &RigidBody::constraints);
 }
 
+PhysicsWorld& RigidBody::World() const { return world_ ? *world_ : PhysicsWorld::Of(GetEngine()); }
+
 namespace {
-PhysicsWorld::Impl& WorldOf(const RigidBody& body) {
-  return PhysicsWorld::Of(body.GetEngine()).Internal();
-}
+PhysicsWorld::Impl& WorldOf(const RigidBody& body) { return body.World().Internal(); }
 }  // namespace
 
-void RigidBody::OnCreate() { physicsId_ = WorldOf(*this).AddBody(*this); }
+void RigidBody::OnCreate() {
+  world_ = &PhysicsWorld::Of(GetEngine());
+  physicsId_ = world_->Internal().AddBody(*this);
+}
 
 void RigidBody::OnRemove() {
   WorldOf(*this).RemoveBody(physicsId_);

@@ -10,6 +10,8 @@
 
 namespace ct {
 
+class PhysicsWorld;
+
 /// How AddForce and AddTorque read their vector. The numbers are the ones scene data uses.
 enum class ForceMode {
   /// Newtons (newton metres) held for one step: Δv = F / m × step.
@@ -135,6 +137,9 @@ class RigidBody final : public Component {
   /// Puts a resting body back into motion.
   void WakeUp();
 
+  /// The engine's physics world: the one it was put into, once it has been.
+  PhysicsWorld& World() const;
+
   /// Puts the body into the engine's physics world.
   void OnCreate() override;
   /// Takes it out again; its colliders become static scenery or join another body.
@@ -143,6 +148,8 @@ class RigidBody final : public Component {
  private:
   friend class PhysicsWorld;
   SlotId physicsId_;
+  /// The world it was put into; systems outlive the scene's components.
+  PhysicsWorld* world_ = nullptr;
 };
 
 }  // namespace ct

@@ -54,10 +54,15 @@ void Environment::Describe(ComponentTypeBuilder<Environment>& t) {
 }
 
 Camera* Camera::Main(const Scene& scene) {
-  for (SceneObject* o : scene.FindAllWithTag(kMainCameraTag)) {
-    if (Camera* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
-  }
-  return nullptr;
+  // Asked several times a frame: the search stops at the first camera that counts.
+  Camera* found = nullptr;
+  scene.FindFirst([&](SceneObject& o) {
+    if (!o.ActiveInScene() || o.tag != kMainCameraTag) return false;
+    Camera* c = o.GetComponent<Camera>();
+    if (c && c->IsActiveAndEnabled()) found = c;
+    return found != nullptr;
+  });
+  return found;
 }
 
 Mat4 Camera::ViewMatrix() const {

@@ -234,10 +234,12 @@ struct GlRenderer::GpuMesh {
   }
 };
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path assetRoot, int shadowMapSize) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path assetRoot, int shadowMapSize,
+                                                       bool naive) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   r->assetRoot_ = std::move(assetRoot);
   r->shadowMapSize_ = shadowMapSize;
+  r->naive_ = naive;
   r->programs_ = std::make_unique<Programs>();
   struct Source {
     GLuint* out;
@@ -486,9 +488,11 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     float radius = glm::length(m.mesh->bounds.extents) * scale;
     float distance = std::max(glm::length(centre - frame.cameraPosition), 1e-3f);
     bool small = radius * pixelsPerRadian / distance < kLowDetailPixels;
-    chosenMesh_[i] = small && m.mesh->lowDetail ? m.mesh->lowDetail : m.mesh;
-    if (cameraView.Overlaps(centre, radius)) order_.push_back(i);
-    if (shadows && m.castShadows && !m.transparent && sunView.Overlaps(centre, radius)) shadowOrder_.push_back(i);
+    chosenMesh_[i] = small && m.mesh->lowDetail && !naive_ ? m.mesh->lowDetail : m.mesh;
+    if (naive_ || cameraView.Overlaps(centre, radius)) order_.push_back(i);
+    if (shadows && m.castShadows && !m.transparent && (naive_ || sunView.Overlaps(centre, radius))) {
+      shadowOrder_.push_back(i);
+    }
   }
 
   // Instances in drawing order: opaque sorted by (mesh, texture) so equal ones sit together;
@@ -526,8 +530,8 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     out[25] = m.receiveShadows ? 1.0f : 0.0f;
     out[26] = out[27] = 0;
   };
-  auto add = [](std::vector<Batch>& batches, const MeshData* mesh, uint32_t texture, std::size_t k) {
-    if (!batches.empty() && batches.back().mesh == mesh && batches.back().texture == texture) {
+  auto add = [&](std::vector<Batch>& batches, const MeshData* mesh, uint32_t texture, std::size_t k) {
+    if (!naive_ && !batches.empty() && batches.back().mesh == mesh && batches.back().texture == texture) {
       batches.back().count++;
     } else {
       batches.push_back({mesh, texture, k, 1});

@@ -38,7 +38,9 @@ struct GpuTexture {
 class GlRenderer {
  public:
   /// Compiles the shaders and makes the fixed buffers; fails with the GL log on a bad shader.
-  static Result<std::unique_ptr<GlRenderer>> Create(std::filesystem::path assetRoot, int shadowMapSize);
+  /// `naive`: one draw call per mesh, full detail, nothing left out (see RenderSettings).
+  static Result<std::unique_ptr<GlRenderer>> Create(std::filesystem::path assetRoot, int shadowMapSize,
+                                                    bool naive = false);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -92,6 +94,7 @@ class GlRenderer {
   uint32_t shadowFramebuffer_ = 0;
   uint32_t shadowTexture_ = 0;
   int shadowMapSize_ = 2048;
+  bool naive_ = false;
   // This frame's mesh instances in the instance buffer: opaque groups, transparent runs
   // (farthest first), then the shadow casters' groups.
   struct Batch {

@@ -26,7 +26,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderSettings settings)
       height_(settings_.height),
       frame_(std::make_unique<RenderFrame>()) {
   if (settings_.useGpu) {
-    auto gl = GlRenderer::Create(settings_.assetRoot, settings_.shadowMapSize);
+    auto gl = GlRenderer::Create(settings_.assetRoot, settings_.shadowMapSize, settings_.naive);
     if (gl) {
       gl_ = std::move(gl.Value());
     } else {

@@ -42,6 +42,9 @@ struct RenderSettings {
   bool useGpu = false;
   /// Side of the sun's shadow map in texels.
   int shadowMapSize = 2048;
+  /// Draw every renderer on its own, in full detail, including those no view sees: the plain
+  /// way of drawing that the batched drawing is measured against.
+  bool naive = false;
   /// Font of 3D text, under assetRoot.
   std::string fontPath = "fonts/DejaVuSans-Bold.ttf";
 };

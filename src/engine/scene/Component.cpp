@@ -12,6 +12,13 @@ namespace ct {
 
 Component::~Component() = default;
 
+ComponentFlag& ComponentFlag::operator=(bool value) {
+  if (value == value_) return *this;
+  value_ = value;
+  owner_.OnFlagSwitched();
+  return *this;
+}
+
 Transform& Component::GetTransform() const { return object_->transform; }
 Scene& Component::GetScene() const { return object_->GetScene(); }
 Engine& Component::GetEngine() const { return object_->GetEngine(); }

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/scene/ComponentFlag.h"
 #include "engine/scene/Referable.h"
 #include "engine/scene/Routine.h"
 
@@ -26,7 +27,7 @@ class Component : public Referable {
 
   /// A disabled component gets no frame, physics-step, late or GUI calls; it still gets
   /// trigger and contact reports.
-  bool enabled = true;
+  ComponentFlag enabled{*this, true};
 
   SceneObject& Object() const { return *object_; }
   Transform& GetTransform() const;
@@ -77,10 +78,13 @@ class Component : public Referable {
 
  protected:
   Component() = default;
+  /// One of this component's flags (`enabled`, or one of its own) was switched.
+  virtual void OnFlagSwitched() {}
 
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class ComponentFlag;
   SceneObject* object_ = nullptr;  // the owner
   const ComponentType* type_ = nullptr;
   bool created_ = false;

@@ -26,8 +26,19 @@
 
 namespace ct {
 
-/// The hooks the engine dispatches in lists; a type is listed only for those it overrides.
-enum class Hook : uint32_t { PhysicsStep = 1, Frame = 2, LateFrame = 4, Gui = 8, DebugDraw = 16 };
+/// The hooks a type overrides. The engine dispatches the first five in lists (a type is listed
+/// only for those it overrides) and sends reports only to types that handle them.
+enum class Hook : uint32_t {
+  PhysicsStep = 1,
+  Frame = 2,
+  LateFrame = 4,
+  Gui = 8,
+  DebugDraw = 16,
+  /// Any of the trigger enter, stay and exit reports.
+  TriggerReports = 32,
+  /// Any of the contact enter, stay and exit reports.
+  CollisionReports = 64,
+};
 
 /// One entry of a field table.
 struct FieldInfo {
@@ -146,6 +157,18 @@ uint32_t HooksOf() {
   if (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) h |= uint32_t(Hook::LateFrame);
   if (!std::is_same_v<decltype(&T::OnGui), void (Component::*)()>) h |= uint32_t(Hook::Gui);
   if (!std::is_same_v<decltype(&T::OnDebugDraw), void (Component::*)(DebugDraw&)>) h |= uint32_t(Hook::DebugDraw);
+  using TriggerReport = void (Component::*)(Collider&);
+  if (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerReport> ||
+      !std::is_same_v<decltype(&T::OnTriggerStay), TriggerReport> ||
+      !std::is_same_v<decltype(&T::OnTriggerExit), TriggerReport>) {
+    h |= uint32_t(Hook::TriggerReports);
+  }
+  using CollisionReport = void (Component::*)(const Collision&);
+  if (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionReport> ||
+      !std::is_same_v<decltype(&T::OnCollisionStay), CollisionReport> ||
+      !std::is_same_v<decltype(&T::OnCollisionExit), CollisionReport>) {
+    h |= uint32_t(Hook::CollisionReports);
+  }
   return h;
 }
 }  // namespace detail

@@ -41,11 +41,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  ForEachObject([&](SceneObject& o) {
-    if (!found && o.ActiveInScene() && o.tag == tag) found = &o;
-  });
-  return found;
+  return FindFirst([&](SceneObject& o) { return o.ActiveInScene() && o.tag == tag; });
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag, bool includeInactive) const {
@@ -57,11 +53,8 @@ std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag, bool inclu
 }
 
 SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
-  SceneObject* found = nullptr;
-  ForEachObject([&](SceneObject& o) {
-    if (!found && o.name == name && (includeInactive || o.ActiveInScene())) found = &o;
-  });
-  return found;
+  return FindFirst(
+      [&](SceneObject& o) { return o.name == name && (includeInactive || o.ActiveInScene()); });
 }
 
 SceneObject* Scene::FindByPath(std::string_view path) const {
@@ -92,6 +85,7 @@ void Scene::Destroy(Component& component, float delaySeconds) {
     return;
   }
   component.destroyed_ = true;
+  ++activityVersion_;
   anyDestroyed_ = true;
 }
 
@@ -117,6 +111,9 @@ std::vector<Component*>& Scene::ListFor(Hook hook) {
     case Hook::LateFrame: return lateFrameList_;
     case Hook::Gui: return guiList_;
     case Hook::DebugDraw: return debugDrawList_;
+    // Reports go to the objects that touch, not through a list.
+    case Hook::TriggerReports:
+    case Hook::CollisionReports: break;
   }
   return frameList_;
 }
@@ -157,6 +154,7 @@ void Scene::DueDelayedDestroys(double gameTime) {
       anyDestroyed_ = true;
     } else if (Component* c = d.component.Get()) {
       c->destroyed_ = true;
+      ++activityVersion_;
       anyDestroyed_ = true;
     }
     delayed_[i] = delayed_.back();

@@ -54,12 +54,20 @@ class Scene {
   /// Visits every object depth first, in child order (parents before children).
   template <class Fn>
   void ForEachObject(Fn&& fn) const;
+  /// The first object, in the order ForEachObject visits them, for which `pred` holds; the
+  /// search stops there. Null when there is none.
+  template <class Pred>
+  SceneObject* FindFirst(Pred&& pred) const;
 
   /// Marks an object (with its children) for removal at the end of the frame, or at the end of
   /// the frame in which `delaySeconds` of game time have passed.
   void Destroy(SceneObject& object, float delaySeconds = 0);
   /// Marks one component for removal, like Destroy of an object.
   void Destroy(Component& component, float delaySeconds = 0);
+
+  /// Rises whenever an object becomes active or inactive in the scene or something is marked
+  /// for removal: equal numbers read at two times mean nothing was switched in between.
+  uint64_t ActivityVersion() const { return activityVersion_; }
 
   /// The most objects that copies made while the scene runs (Instantiate) may add to it in
   /// one frame. A template that makes copies of itself would otherwise double every frame.
@@ -102,6 +110,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool live_ = false;
+  uint64_t activityVersion_ = 0;
   int creationDepth_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 
@@ -137,12 +146,24 @@ void Scene::ForEachObject(Fn&& fn) const {
   }
 }
 
+template <class Pred>
+SceneObject* Scene::FindFirst(Pred&& pred) const {
+  std::vector<SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (pred(*o)) return o;
+    const auto& c = o->Children();
+    for (auto it = c.rbegin(); it != c.rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
 template <class T>
 T* Scene::FindComponent() const {
   T* found = nullptr;
-  ForEachObject([&](SceneObject& o) {
-    if (!found && o.ActiveInScene()) found = o.GetComponent<T>();
-  });
+  FindFirst([&](SceneObject& o) { return o.ActiveInScene() && (found = o.GetComponent<T>()); });
   return found;
 }
 

@@ -40,7 +40,9 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActiveInScene(bool parentActive) {
-  activeInScene_ = parentActive && activeSelf_;
+  bool active = parentActive && activeSelf_;
+  if (active != activeInScene_) ++scene_.activityVersion_;
+  activeInScene_ = active;
   for (auto& child : children_) child->RefreshActiveInScene(activeInScene_);
 }
 
@@ -65,6 +67,7 @@ void SceneObject::RunCreation() {
 
 void SceneObject::MarkDestroyed() {
   destroyed_ = true;
+  ++scene_.activityVersion_;
   for (auto& child : children_) child->MarkDestroyed();
 }
 
@@ -85,6 +88,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   auto& to = parent ? parent->children_ : scene_.roots_;
   to.push_back(std::move(self));
   parent_ = parent;
+  transform.WorldChanged();
 
   if (keepWorldPose) {
     transform.SetPosition(worldPos);

@@ -5,38 +5,55 @@
 namespace ct {
 
 Vec3 Transform::LocalEulerAngles() const { return RotationToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerToRotation(degrees); }
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  Quat r = EulerToRotation(degrees);
+  if (r == localRotation_) return;
+  localRotation_ = r;
+  WorldChanged();
+}
 
 Transform* Transform::Parent() const {
   SceneObject* p = owner_.Parent();
   return p ? &p->transform : nullptr;
 }
 
-Vec3 Transform::Position() const {
+void Transform::WorkOutWorld() const {
+  // The parent's pose first: the world pose is known only where the parent's is.
   const Transform* p = Parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  if (p) {
+    worldPosition_ = p->TransformPoint(localPosition_);
+    worldRotation_ = p->Rotation() * localRotation_;
+    worldScale_ = p->LossyScale() * localScale_;
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldKnown_ = true;
 }
 
-Quat Transform::Rotation() const {
-  const Transform* p = Parent();
-  return p ? p->Rotation() * localRotation_ : localRotation_;
+void Transform::WorldChanged() {
+  // Not known since the last change: nor is anything below, and the watchers were told.
+  if (!worldKnown_) return;
+  worldKnown_ = false;
+  ++worldVersion_;
+  if (watcher_) watcher_->OnTransformChanged(*this);
+  for (const auto& child : owner_.Children()) child->transform.WorldChanged();
 }
 
 Vec3 Transform::EulerAngles() const { return RotationToEuler(Rotation()); }
 
-Vec3 Transform::LossyScale() const {
-  const Transform* p = Parent();
-  return p ? p->LossyScale() * localScale_ : localScale_;
-}
-
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = Parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = Parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+  Quat r = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+  if (r == localRotation_) return;
+  localRotation_ = r;
+  WorldChanged();
 }
 
 void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(EulerToRotation(degrees)); }

@@ -1,9 +1,11 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the conversions
-// between its local axes and the world's.
+// between its local axes and the world's. The world pose is kept once worked out and worked out
+// again only after a change to the object's or an ancestor's local pose or parent.
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -12,6 +14,17 @@
 namespace ct {
 
 class SceneObject;
+class Transform;
+
+/// Told when a transform's world pose may have changed (its own or an ancestor's local pose,
+/// or its parent). Told once per change after the world pose was last read.
+class TransformWatcher {
+ public:
+  virtual void OnTransformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 /// The sizes a scale entry may take in scene data, either sign (a negative one mirrors): a
 /// zero scale would flatten the object and its colliders to nothing.
@@ -35,21 +48,41 @@ class Transform {
   Quat LocalRotation() const { return localRotation_; }
   Vec3 LocalScale() const { return localScale_; }
   Vec3 LocalEulerAngles() const;
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    WorldChanged();
+  }
   /// Keeps a rotation that is already of unit length exactly as given (so a saved pose reads
   /// back bit for bit); normalises any other.
   void SetLocalRotation(Quat r) {
-    localRotation_ = std::abs(glm::dot(r, r) - 1.0f) > 2e-5f ? glm::normalize(r) : r;
+    Quat kept = std::abs(glm::dot(r, r) - 1.0f) > 2e-5f ? glm::normalize(r) : r;
+    if (kept == localRotation_) return;
+    localRotation_ = kept;
+    WorldChanged();
   }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    WorldChanged();
+  }
   void SetLocalEulerAngles(Vec3 degrees);
 
   // World pose.
-  Vec3 Position() const;
-  Quat Rotation() const;
+  Vec3 Position() const {
+    if (!worldKnown_) WorkOutWorld();
+    return worldPosition_;
+  }
+  Quat Rotation() const {
+    if (!worldKnown_) WorkOutWorld();
+    return worldRotation_;
+  }
   Vec3 EulerAngles() const;
   /// Product of the scales up the chain, ignoring the skew a rotated parent can add.
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const {
+    if (!worldKnown_) WorkOutWorld();
+    return worldScale_;
+  }
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   void SetEulerAngles(Vec3 degrees);
@@ -93,11 +126,33 @@ class Transform {
   /// Makes every child a root object; each keeps its world pose.
   void DetachChildren();
 
+  // Change tracking.
+  /// Rises with every change that may move the world pose; equal numbers read at two times
+  /// mean the same world pose.
+  uint64_t WorldVersion() const {
+    if (!worldKnown_) WorkOutWorld();
+    return worldVersion_;
+  }
+  /// Who is told of changes (one at most; null: nobody). The watcher must outlive the object.
+  void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  /// The object's parent changed: the world pose of it and everything below must be worked
+  /// out again. The scene object calls this; game code moves through the setters.
+  void WorldChanged();
+
  private:
+  void WorkOutWorld() const;
+
   SceneObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  TransformWatcher* watcher_ = nullptr;
+  // The world pose as last worked out. While it is not known, neither is any descendant's.
+  mutable bool worldKnown_ = false;
+  mutable Vec3 worldPosition_{0, 0, 0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  uint64_t worldVersion_ = 0;
 };
 
 }  // namespace ct

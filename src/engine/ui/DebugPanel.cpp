@@ -131,7 +131,8 @@ void ObjectPanel(Engine& engine, SceneObject& o, DebugPanelState& state) {
     const ComponentType& type = c->Type();
     bool open = ImGui::CollapsingHeader(type.Name().c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 24);
-    ImGui::Checkbox("##enabled", &c->enabled);
+    bool enabled = c->enabled;
+    if (ImGui::Checkbox("##enabled", &enabled)) c->enabled = enabled;
     if (open) {
       for (const FieldInfo& field : type.Fields()) {
         FieldWidget(*c, field, fmt::format("{}#{}.{}", type.Name(), index, field.name), state, reader);

@@ -548,7 +548,11 @@ void UiSystem::OnGuiEnd() {
   DrawOverlay();
   if (inspectorOpen_) DrawDebugPanel(engine_, impl_->inspector, frameMs_, stats_);
   ImGui::Render();
-  if (impl_->gpu) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  const ImDrawData* data = ImGui::GetDrawData();
+  drawCalls_ = 0;
+  if (!impl_->gpu) return;
+  for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace ct

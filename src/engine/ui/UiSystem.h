@@ -117,6 +117,9 @@ class UiSystem final : public EngineSystem {
   /// The immediate GUI (see ImmediateGui::For).
   ImmediateGui& Gui() { return gui_; }
 
+  /// GL draw calls of the UI in the last frame (0 when it does not draw).
+  int DrawCalls() const { return drawCalls_; }
+
   void OnFrameBegin() override;
   void OnGuiBegin() override;
   void OnGuiEnd() override;
@@ -157,6 +160,7 @@ class UiSystem final : public EngineSystem {
   std::vector<UiOverlayElement> overlayLaidOut_;
   std::map<int, std::string> overlayPressed_;  // names of the overlay buttons pressed, by pointer id
   bool inspectorOpen_ = false;
+  int drawCalls_ = 0;
   std::vector<std::pair<std::string, std::function<std::string()>>> stats_;
   double lastRealTime_ = 0;
   float frameMs_ = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/PhysicsFixture.h"
 
 namespace ct::test {
@@ -173,6 +175,67 @@ TEST(PhysicsQueries, QueriesSeeTransformsMovedSinceTheStep) {
   EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}).has_value());
   EXPECT_NEAR(world.Raycast({10, 5, 0}, {0, -1, 0})->distance, 4.5f, kTight);
   EXPECT_NEAR(world.Raycast({20, 5, 0}, {0, -1, 0})->distance, 4.5f, kTight);
+}
+
+// A query after another one since the step must still see what game code switched or moved
+// in between: the first query has carried everything over, the second only what changed.
+// "Pad" (a box under "Holder") lies under the ray; "Spare" lies 20 m aside.
+TEST(PhysicsQueries, QueriesSeeWhatChangedSinceTheLastQuery) {
+  struct Case {
+    const char* name;
+    bool spareStartsOff;
+    std::function<void(Scene&, BoxCollider& pad, BoxCollider& spare)> change;
+    bool hitAfter;
+  };
+  const Case cases[] = {
+      {"nothing changed", false, [](Scene&, BoxCollider&, BoxCollider&) {}, true},
+      {"pad disabled", false, [](Scene&, BoxCollider& pad, BoxCollider&) { pad.enabled = false; },
+       false},
+      {"pad made a trigger, still hit", false,
+       [](Scene&, BoxCollider& pad, BoxCollider&) { pad.isTrigger = true; }, true},
+      {"pad's object switched off", false,
+       [](Scene&, BoxCollider& pad, BoxCollider&) { pad.Object().SetActive(false); }, false},
+      {"holder switched off", false,
+       [](Scene& s, BoxCollider&, BoxCollider&) { s.FindObject("Holder")->SetActive(false); },
+       false},
+      {"pad's object destroyed", false,
+       [](Scene& s, BoxCollider& pad, BoxCollider&) { s.Destroy(pad.Object()); }, false},
+      {"pad destroyed", false, [](Scene& s, BoxCollider& pad, BoxCollider&) { s.Destroy(pad); },
+       false},
+      {"holder moved away", false,
+       [](Scene& s, BoxCollider&, BoxCollider&) {
+         s.FindObject("Holder")->transform.SetPosition({30, 0, 0});
+       },
+       false},
+      {"pad off, spare moved under the ray", false,
+       [](Scene&, BoxCollider& pad, BoxCollider& spare) {
+         pad.enabled = false;
+         spare.GetTransform().SetPosition({0, 0, 0});
+       },
+       true},
+      {"pad off, spare moved under the ray and switched on", true,
+       [](Scene&, BoxCollider& pad, BoxCollider& spare) {
+         pad.enabled = false;
+         spare.GetTransform().SetPosition({0, 0, 0});
+         spare.enabled = true;
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Scene& s = engine.CurrentScene();
+    SceneObject& holder = Place(s, "Holder", {0, 0, 0});
+    SceneObject& padObject = s.CreateObject("Pad", &holder);
+    BoxCollider& pad = padObject.AddComponent<BoxCollider>();
+    BoxCollider& spare = StaticBox(s, "Spare", {20, 0, 0}, Vec3(1));
+    spare.enabled = !c.spareStartsOff;
+    StepPhysics(engine, 1);
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+    ASSERT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}).has_value());
+    c.change(s, pad, spare);
+    EXPECT_EQ(world.Raycast({0, 5, 0}, {0, -1, 0}).has_value(), c.hitAfter);
+  }
 }
 
 TEST(PhysicsQueries, SphereOverlaps) {

@@ -283,5 +283,42 @@ TEST(PhysicsReports, SceneReplacementStartsClean) {
   EXPECT_NEAR(s.FindObject("Box")->transform.Position().y, 0.5f, 0.01f);
 }
 
+// Reports go only to types that handle them: a type is known to, by any one of its handlers,
+// its own or inherited.
+class OnlyTriggerStay : public Component {
+ public:
+  static void Describe(ComponentTypeBuilder<OnlyTriggerStay>& t) { t.Name("OnlyTriggerStay"); }
+  void OnTriggerStay(Collider&) override {}
+};
+class InheritsTriggerStay final : public OnlyTriggerStay {
+ public:
+  static void Describe(ComponentTypeBuilder<InheritsTriggerStay>& t) { t.Name("InheritsTriggerStay"); }
+};
+class OnlyCollisionExit final : public Component {
+ public:
+  static void Describe(ComponentTypeBuilder<OnlyCollisionExit>& t) { t.Name("OnlyCollisionExit"); }
+  void OnCollisionExit(const Collision&) override {}
+};
+
+TEST(PhysicsReports, TypesKnowWhichReportsTheyHandle) {
+  struct Case {
+    const char* name;
+    const ComponentType& type;
+    bool triggers, contacts;
+  };
+  const Case cases[] = {
+      {"trigger stay only", ComponentTypeOf<OnlyTriggerStay>(), true, false},
+      {"inherited trigger stay", ComponentTypeOf<InheritsTriggerStay>(), true, false},
+      {"contact exit only", ComponentTypeOf<OnlyCollisionExit>(), false, true},
+      {"the recorder handles both", ComponentTypeOf<ReportRecorder>(), true, true},
+      {"a rigid body handles none", ComponentTypeOf<RigidBody>(), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.type.Uses(Hook::TriggerReports), c.triggers);
+    EXPECT_EQ(c.type.Uses(Hook::CollisionReports), c.contacts);
+  }
+}
+
 }  // namespace
 }  // namespace ct::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/ExpectVec.h"
 
 #include "engine/scene/Engine.h"
@@ -61,6 +63,90 @@ TEST(Transform, ReparentingKeepsTheWorldPoseUnlessToldNot) {
   b.SetParent(&a, false);
   ExpectNear(b.transform.LocalPosition(), b.transform.LocalPosition());
   ExpectNear(b.transform.Position(), a.transform.TransformPoint(b.transform.LocalPosition()));
+}
+
+// The world pose is kept once read; every change up the chain after that read must show in the
+// next one, and must raise the change count.
+TEST(Transform, WorldPoseFollowsChangesUpTheChainAfterItWasRead) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& top, SceneObject& middle, SceneObject& leaf, SceneObject& other)> change;
+    Vec3 expectedPosition;
+    Vec3 expectedEuler;
+    Vec3 expectedScale;
+  };
+  // Before a change: top at (1, 0, 0), middle 2 m along top's z, leaf 1 m along middle's x;
+  // the leaf at (2, 0, 2), unturned, unscaled.
+  const Case cases[] = {
+      {"top moved", [](SceneObject& t, SceneObject&, SceneObject&, SceneObject&) {
+         t.transform.SetLocalPosition({1, 5, 0});
+       }, {2, 5, 2}, {0, 0, 0}, {1, 1, 1}},
+      {"top turned 90 about y", [](SceneObject& t, SceneObject&, SceneObject&, SceneObject&) {
+         t.transform.SetLocalEulerAngles({0, 90, 0});
+       }, {3, 0, -1}, {0, 90, 0}, {1, 1, 1}},
+      {"middle scaled", [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+         m.transform.SetLocalScale({2, 2, 2});
+       }, {3, 0, 2}, {0, 0, 0}, {2, 2, 2}},
+      {"middle set by world position", [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+         m.transform.SetPosition({0, 0, 0});
+       }, {1, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {"middle moved under the other object, local pose kept",
+       [](SceneObject&, SceneObject& m, SceneObject&, SceneObject& o) { m.SetParent(&o, false); },
+       {1, 10, 2}, {0, 0, 0}, {1, 1, 1}},
+      {"leaf to the root, local pose kept",
+       [](SceneObject&, SceneObject&, SceneObject& l, SceneObject&) { l.SetParent(nullptr, false); },
+       {1, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Scene& s = engine.CurrentScene();
+    SceneObject& top = s.CreateObject("Top");
+    SceneObject& middle = s.CreateObject("Middle", &top);
+    SceneObject& leaf = s.CreateObject("Leaf", &middle);
+    SceneObject& other = s.CreateObject("Other");
+    top.transform.SetLocalPosition({1, 0, 0});
+    middle.transform.SetLocalPosition({0, 0, 2});
+    leaf.transform.SetLocalPosition({1, 0, 0});
+    other.transform.SetLocalPosition({0, 10, 0});
+    ExpectNear(leaf.transform.Position(), {2, 0, 2});
+    const uint64_t before = leaf.transform.WorldVersion();
+
+    c.change(top, middle, leaf, other);
+    ExpectNear(leaf.transform.Position(), c.expectedPosition);
+    ExpectNear(leaf.transform.EulerAngles(), c.expectedEuler, 1e-3f);
+    ExpectNear(leaf.transform.LossyScale(), c.expectedScale);
+    EXPECT_NE(leaf.transform.WorldVersion(), before);
+  }
+}
+
+TEST(Transform, ChangeCountStaysWhenNothingMoves) {
+  struct Watcher final : TransformWatcher {
+    int told = 0;
+    void OnTransformChanged(Transform&) override { ++told; }
+  };
+  Engine engine;
+  Scene& s = engine.CurrentScene();
+  SceneObject& parent = s.CreateObject("Parent");
+  SceneObject& child = s.CreateObject("Child", &parent);
+  Watcher watcher;
+  child.transform.SetWatcher(&watcher);
+  parent.transform.SetLocalPosition({1, 2, 3});
+  const uint64_t version = child.transform.WorldVersion();
+  // The same values again, and moves of an unrelated object, change nothing.
+  parent.transform.SetLocalPosition({1, 2, 3});
+  child.transform.SetLocalScale({1, 1, 1});
+  s.CreateObject("Elsewhere").transform.SetLocalPosition({5, 5, 5});
+  EXPECT_EQ(child.transform.WorldVersion(), version);
+  EXPECT_EQ(watcher.told, 0);
+  // Two moves before the next read tell the watcher once.
+  parent.transform.SetLocalPosition({0, 0, 0});
+  parent.transform.SetLocalPosition({4, 0, 0});
+  EXPECT_EQ(watcher.told, 1);
+  ExpectNear(child.transform.Position(), {4, 0, 0});
+  parent.transform.SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(watcher.told, 2);
+  child.transform.SetWatcher(nullptr);
 }
 
 TEST(Transform, DetachChildrenKeepsWorldPositions) {
