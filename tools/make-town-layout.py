@@ -247,7 +247,7 @@ for i, (x, z) in enumerate([(WALL_W, WALL_N), (WALL_E, WALL_N), (WALL_W, WALL_S)
     wall.append(box("Tower %d" % (i + 1), [x, 5, z], [5, 10, 5], DARK_STONE, "wall", mesh="cylinder"))
     wall.append(box("Tower Roof %d" % (i + 1), [x, 11, z], [5.6, 2, 5.6], SLATE, "roof", mesh="sphere", solid=False))
 hills = []
-for i, (x, z, s) in enumerate([(-90, -40, 70), (-80, 40, 60), (0, -110, 90), (80, -60, 70), (74, 30, 48),
+for i, (x, z, s) in enumerate([(-90, -40, 70), (-80, 40, 60), (0, -110, 90), (72, -70, 50), (74, 30, 48),
                                (30, 95, 70), (-40, 100, 60), (-110, -100, 80), (110, -110, 80)]):
     hills.append(box("Hill %d" % (i + 1), [x, -s * 0.12, z], [s, s * 0.5, s], HILL, "ground", mesh="sphere",
                      solid=False, shadows=False))
