@@ -40,10 +40,11 @@ TEST_F(FrontEndFlowTest, SplashMenuLevelOneClearedAndNextBackToTheLevelPanel) {
   RunSeconds(0.5);
   SceneObject* player = engine_->CurrentScene().FindWithTag("Player");
   ASSERT_NE(player, nullptr);
-  auto visit = [&](const char* group) {
+  // The active gems, then three checkpoints, which clear level 1.
+  auto visit = [&](const char* group, std::size_t most) {
     std::vector<Handle<SceneObject>> targets;
     for (const auto& o : Find(group)->Children()) {
-      if (o->ActiveSelf()) targets.emplace_back(o.get());
+      if (o->ActiveSelf() && targets.size() < most) targets.emplace_back(o.get());
     }
     ASSERT_FALSE(targets.empty()) << group;
     for (Handle<SceneObject>& t : targets) {
@@ -53,8 +54,8 @@ TEST_F(FrontEndFlowTest, SplashMenuLevelOneClearedAndNextBackToTheLevelPanel) {
       ASSERT_FALSE(t) << group << ": taken";
     }
   };
-  visit("Gems");
-  visit("Checkpoints");
+  visit("Level/Gems", 10);
+  visit("Level/Checkpoints", 3);
   RunSeconds(0.1);
   ASSERT_TRUE(Shown("HUD/Level Cleared"));
   EXPECT_EQ(Progress().LvlCleared(), 1);

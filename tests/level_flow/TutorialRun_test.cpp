@@ -129,7 +129,7 @@ TEST_F(TutorialRun, AFreshInstallPlaysTheTutorialThenLevelOne) {
   EXPECT_TRUE(Shown("Level"));
   EXPECT_TRUE(Shown("HUD/Play/Top Panel"));
   bool atSpawn = false;
-  for (const auto& s : Find("Spawn Points")->Children()) {
+  for (const auto& s : Find("Level/Spawn Points")->Children()) {
     atSpawn = atSpawn || glm::length(s->transform.Position() - player->transform.Position()) < 0.3f;
   }
   EXPECT_TRUE(atSpawn);
@@ -137,7 +137,7 @@ TEST_F(TutorialRun, AFreshInstallPlaysTheTutorialThenLevelOne) {
   EXPECT_EQ(Find("HUD/Play/Top Panel/Checkpoints/Text")->GetComponent<UiText>()->text, "0/4");
   EXPECT_EQ(Find("HUD/Play/Top Panel/Health/Text")->GetComponent<UiText>()->text, "15");
   int gems = 0;
-  for (const auto& g : Find("Gems")->Children()) gems += g->ActiveSelf();
+  for (const auto& g : Find("Level/Gems")->Children()) gems += g->ActiveSelf();
   EXPECT_EQ(gems, 10);
   EXPECT_FALSE(Progress().IsFirstRun());
   ASSERT_TRUE(EndGame(*engine_).Ok());

@@ -400,7 +400,9 @@ TEST(RadarDemoScene, SitsBelowTheHudClearOfTheTouchControlsAndTheBannerAndLooksA
         *engine, RenderSettings{.width = int(screenSize.x), .height = int(screenSize.y)}));
     UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(
         *engine, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
-    RunFrames(*engine, 1);
+    // The level puts the player on one of its spawn points; the camera glides in behind him
+    // within a second and a half.
+    RunFrames(*engine, 90);
     Scene& level = engine->CurrentScene();
     const SceneObject* player = level.FindObject("Player");
     ASSERT_NE(player, nullptr);

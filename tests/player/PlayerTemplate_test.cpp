@@ -72,9 +72,11 @@ std::unique_ptr<Engine> DemoLevel(std::vector<ScriptEvent> events) {
 TEST(PlayerDemoScene, StartsStandingWithTheCameraBehindAndSteersAwayFromIt) {
   LogCapture log;
   std::unique_ptr<Engine> engine = DemoLevel({
-      {.time = 1, .kind = ScriptEventKind::Axis, .axis = InputAxis::Vertical, .value = 1},
+      {.time = 1.5, .kind = ScriptEventKind::Axis, .axis = InputAxis::Vertical, .value = 1},
   });
-  RunFrames(*engine, 60);
+  // The level puts the player on one of its spawn points, some metres apart; the camera
+  // glides in from where the scene left it and is behind him within a second and a half.
+  RunFrames(*engine, 90);
   PlayerMove* p = engine->CurrentScene().FindComponent<PlayerMove>();
   CameraFollow* camera = engine->CurrentScene().FindComponent<CameraFollow>();
   ASSERT_NE(p, nullptr);
@@ -96,8 +98,8 @@ TEST(PlayerDemoScene, ACarriedPickupNeverHidesThePlayerFromTheCamera) {
   // Every pickup of the level, lifted in front of the start and carried while the player turns
   // and the camera orbits: the lines of sight from the camera to the cap, the face and the
   // chest never pass through it.
-  for (const char* path : {"Carry Yard/Crate 1", "Carry Yard/Barrel",
-                           "Carry Yard/Throwable Breakable Crate"}) {
+  for (const char* path : {"Level/Carry Yard/Crate 1", "Level/Carry Yard/Barrel",
+                           "Level/Carry Yard/Throwable Breakable Crate"}) {
     SCOPED_TRACE(path);
     std::unique_ptr<Engine> engine = DemoLevel({
         {.time = 0.5, .kind = ScriptEventKind::Button, .button = InputButton::Grab, .down = true},
