@@ -14,28 +14,16 @@ Run from anywhere; commit the results.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+import png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "textures", "front_end")
 
 
 def write_png(path, width, height, pixels):
     """pixels: a bytearray of width*height*4 RGBA bytes, rows from the top."""
-    raw = bytearray()
-    stride = width * 4
-    for y in range(height):
-        raw.append(0)
-        raw.extend(pixels[y * stride:(y + 1) * stride])
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-                + chunk(b"IEND", b""))
+    png.write_png_bytes(path, width, height, pixels)
 
 
 # ---- Distance shapes, in pixels -------------------------------------------------------------

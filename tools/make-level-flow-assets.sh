@@ -55,24 +55,17 @@ awk -v p="$peak" 'BEGIN { exit !(p <= 10 ^ (-1 / 20)) }' || { echo "level music 
 
 icons="$root/assets/textures/ui"
 mkdir -p "$icons"
-python3 - "$icons" <<'PY'
-import math, struct, sys, zlib
+python3 - "$icons" "$root/tools" <<'PY'
+import math, sys
+
+sys.path.insert(0, sys.argv[2])
+import png
 
 SIZE = 128
 SAMPLES = 4  # per axis, for smooth edges
 
 def save(path, rgba_at):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)
-        for x in range(SIZE):
-            rows.extend(rgba_at(x, y))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    png.write_png(path, SIZE, SIZE, rgba_at)
 
 def icon(inside, fill, outline=0.07):
     """inside(u, v, grow): whether (u, v) in -1..1 (v down) lies in the shape grown by `grow`."""

@@ -36,21 +36,11 @@ sox -R -m "$tmp/knock.wav" "$tmp/c1.wav" "$tmp/c2.wav" "$tmp/c3.wav" "$tmp/c4.wa
 # One loudness with the other effects, peaks under -1 dBFS, silent ends.
 python3 "$(dirname "$0")/sound-levels.py" finish "$sounds/splash.wav" "$sounds/crate-break.wav"
 
-python3 - "$textures" <<'PY'
-import math, random, struct, sys, zlib
+python3 - "$textures" "$root/../tools" <<'PY'
+import math, random, sys
 
-def write_png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(bytes(max(0, min(255, int(round(c)))) for c in pixel(x, y)))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+sys.path.insert(0, sys.argv[2])
+from png import write_png
 
 # River: deep blue with lighter ripples that repeat every 64 rows and every 64 columns, so the
 # texture tiles both ways while it scrolls.

@@ -10,27 +10,15 @@ Run from anywhere; commit the results.
 import math
 import os
 import random
-import struct
-import zlib
+
+import png
 
 SIZE = 128
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "textures", "town")
 
 
 def write_png(path, pixel):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)
-        for x in range(SIZE):
-            rows.extend(max(0, min(255, int(round(c)))) for c in pixel(x, y))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    png.write_png(path, SIZE, SIZE, pixel, channels=3)
 
 
 class PeriodicNoise:

@@ -9,8 +9,8 @@ Run from anywhere; commit the results.
 """
 import math
 import os
-import struct
-import zlib
+
+import png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "textures", "tutorial")
 SIZE = 256
@@ -19,17 +19,7 @@ OUTLINE = 0.06
 
 
 def write_png(path, rgba_at):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)
-        for x in range(SIZE):
-            rows.extend(rgba_at(x, y))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    png.write_png(path, SIZE, SIZE, rgba_at)
 
 
 def picture(shapes):
