@@ -1,6 +1,6 @@
 // The autoplay bot in the demo level: how long in game time it takes to clear level 1 from the
 // first spawn point, and how many of the five levels it clears, each from its first spawn point.
-// The demo level holds 20 gems, so levels 3 to 5, which ask for 30 to 50, cannot be cleared.
+// The town's graph leads to the first level's gems; the others the bot makes for off the graph.
 
 #include <benchmark/benchmark.h>
 

@@ -626,6 +626,63 @@ level.append(group("Enemies", [
 
 
 # --------------------------------------------------------------------------------------------
+# The autoplay bot's navigation graph ("Bot Navigation", docs/bot-navigation.md): nodes where
+# the player's feet stand, each with the nodes reached from it and how. It covers the first
+# level's gems (1-10) and leads to every checkpoint and spawn point, round the houses and the
+# stalls with 1.5 m to spare. Stairs are climbed with a hop per step (jump) and walked down.
+NAV = "Bot Navigation/"
+nav_nodes = [
+    # name, (x, feet height, z), {kind: [names]}
+    ("Meadow", (0, 0, 20), {"walk": ["Meadow West", "Meadow East", "High Street"]}),
+    ("Meadow West", (-14, 0, 22), {"walk": ["Meadow", "West Lane"]}),
+    ("Meadow East", (14, 0, 22), {"walk": ["Meadow", "East Lane"]}),
+    ("High Street", (0, 0, 10), {"walk": ["Meadow", "Square South", "West Lane", "East Lane"]}),
+    ("West Lane", (-14, 0, 8), {"walk": ["Meadow West", "High Street", "Square South", "Park Gate"]}),
+    ("East Lane", (12, 0, 8), {"walk": ["Meadow East", "High Street", "Square South"]}),
+    ("Square South", (0, 0, 4), {"walk": ["High Street", "West Lane", "East Lane", "Checkpoint 1"]}),
+    ("Checkpoint 1", (0, 0, -2), {"walk": ["Square South", "Square North"]}),
+    ("Square North", (0, 0, -10), {"walk": ["Checkpoint 1", "Square West", "Square East", "Bridge South"]}),
+    ("Square West", (-10.5, 0, -10), {"walk": ["Square North"]}),
+    ("Square East", (10.5, 0, -10.5), {"walk": ["Square North"]}),
+    ("Park Gate", (-26, 0, 8), {"walk": ["West Lane", "Checkpoint 2"]}),
+    ("Checkpoint 2", (-26, 0, -3), {"walk": ["Park Gate"]}),
+    ("Bridge South", (0, 0, -12), {"walk": ["Square North", "Bridge North"]}),
+    ("Bridge North", (0, 0.35, -20), {"walk": ["Bridge South", "Checkpoint 3"]}),
+    ("Checkpoint 3", (0, 0, -22), {"walk": ["Bridge North", "Canal Stairs Foot", "Old Town East", "Old Town West"]}),
+    # Up to the old town's rooftops: the canal house's stairs, its roof, the guild hall's stairs.
+    ("Canal Stairs Foot", (-4.9, 0, -23.5), {"walk": ["Checkpoint 3"], "jump": ["Canal Roof Landing"]}),
+    ("Canal Roof Landing", (-4.9, 3.0, -31), {"walk": ["Canal Stairs Foot", "Canal Roof"]}),
+    ("Canal Roof", (-8, 3.1, -32), {"walk": ["Canal Roof Landing", "Guild Stairs Foot"]}),
+    ("Guild Stairs Foot", (-13, 3.1, -25.5), {"walk": ["Canal Roof"], "jump": ["Alley Bridge"]}),
+    ("Alley Bridge", (-13, 6.05, -35), {"walk": ["Guild Stairs Foot", "Guild Roof"]}),
+    ("Guild Roof", (-10, 6.1, -38.5), {"walk": ["Alley Bridge", "Checkpoint 4"]}),
+    ("Checkpoint 4", (-9, 6.1, -42), {"walk": ["Guild Roof"]}),
+    # The lane between the old town's east houses to the lava yard.
+    ("Old Town East", (16, 0, -22.5), {"walk": ["Checkpoint 3", "East Lane North"]}),
+    ("East Lane North", (16, 0, -40), {"walk": ["Old Town East", "Checkpoint 5"]}),
+    ("Checkpoint 5", (18, 0, -45), {"walk": ["East Lane North"]}),
+    # West along the canal to the mill hill's ramp.
+    ("Old Town West", (-28, 0, -22), {"walk": ["Checkpoint 3", "Mill Lane"]}),
+    ("Mill Lane", (-28, 0, -29), {"walk": ["Old Town West", "Mill Ramp Foot"]}),
+    ("Mill Ramp Foot", (-36, 0, -29.5), {"walk": ["Mill Lane", "Mill Hill Top"]}),
+    ("Mill Hill Top", (-36, 2.0, -38), {"walk": ["Mill Ramp Foot", "Checkpoint 6"]}),
+    ("Checkpoint 6", (-33, 2.0, -40), {"walk": ["Mill Hill Top"]}),
+]
+
+
+def nav_graph():
+    names = {n for n, _, _ in nav_nodes}
+    children = []
+    for name, at, links in nav_nodes:
+        for targets in links.values():
+            for t in targets:
+                assert t in names, (name, t)
+        children.append({"name": name, "position": list(at),
+                         "components": [{"NavNode": {k: [NAV + t for t in v] for k, v in links.items()}}]})
+    return group("Bot Navigation", children)
+
+
+# --------------------------------------------------------------------------------------------
 # The scene file: the town replaces the old level area; the carry yard and the updraft with
 # its sky platform move into it; the controller, player, camera and sky follow.
 
@@ -676,6 +733,9 @@ def main():
             continue
         if name == "Level":
             out.append(new_level)
+            continue
+        if name == "Bot Navigation":
+            out.append(nav_graph())
             continue
         if name == "GUIManager":
             g = o["components"][0]["GUIManager"]

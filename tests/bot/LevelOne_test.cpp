@@ -48,12 +48,13 @@ TEST(BotLevelOne, WatchesTheVideoOnceToContinue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::size_t falls = 0;
-    // The player is pushed off the edge of the town into the kill volume at these game times.
+    // The player is dropped into the kill volume under the town at these game times (the town
+    // has no edge to push him off: the grass runs on far past the wall).
     auto push = [&](Engine& engine) {
       if (falls >= c.fallsAt.size() || engine.GetTime().GameTime() < c.fallsAt[falls]) return;
       SceneObject* player = engine.CurrentScene().FindWithTag("Player");
       if (!player || Health::isDeath) return;
-      player->transform.SetPosition({40, 5, 0});
+      player->transform.SetPosition({0, -25, -10});
       ++falls;
     };
     const BotRunResult run = RunBot({.assetsDir = GameAssetsDir(), .limitSeconds = 60, .afterFrame = push});

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "bot/NavGraph.h"
 #include "combat/EnemyAI.h"
 #include "combat/Hazard.h"
 #include "combat/Health.h"
@@ -251,6 +252,25 @@ TEST_F(TownRoute, NeverGoesThroughSolidScenery) {
     SceneObject* wall = InTheWay(route[i - 1], route[i]);
     EXPECT_EQ(wall, nullptr) << "from point " << i - 1 << " to " << i << ": " << (wall ? wall->name : "")
                              << " under " << (wall && wall->Parent() ? wall->Parent()->name : "");
+  }
+}
+
+TEST_F(TownRoute, TheBotsWalkingLinksGoThroughNoSolidScenery) {
+  // The bot walks its graph's walking links straight, at the capsule's middle above the feet;
+  // its jumps climb stairs step by step, so only walking links are checked.
+  Play(1);
+  std::vector<std::string> problems;
+  const NavGraph graph = NavGraph::Build(Scene(), problems);
+  EXPECT_EQ(problems, std::vector<std::string>{});
+  ASSERT_GT(graph.Count(), 0);
+  const Vec3 middle(0, 1.05f, 0);
+  for (int n = 0; n < graph.Count(); ++n) {
+    for (const NavEdge& link : graph.Links(n)) {
+      if (link.kind != NavLink::Walk) continue;
+      SceneObject* wall = InTheWay(graph.Position(n) + middle, graph.Position(link.to) + middle);
+      EXPECT_EQ(wall, nullptr) << graph.Name(n) << " to " << graph.Name(link.to) << ": " << (wall ? wall->name : "")
+                               << " under " << (wall && wall->Parent() ? wall->Parent()->name : "");
+    }
   }
 }
 
