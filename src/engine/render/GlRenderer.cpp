@@ -36,37 +36,41 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvTransform;
 layout(location = 9) in vec4 iFlags;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+uniform mat4 uWorldToShadowMap;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out vec3 vWorld;
-out vec4 vLight;
-out vec2 vFlags;
+out vec3 vLight;
+flat out vec2 vFlags;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   // Inverse-transpose of rotation x scale, without shear: divide by the squared axis scales.
   vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
   vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
+  // Pictures are stored top row first; texture coordinates have v going up.
   vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+  vUv.y = 1.0 - vUv.y;
   vColor = iColor;
   vWorld = world.xyz;
-  vLight = uLightViewProjection * world;
+  // The sun's box is orthographic: no divide, and the matrix already maps into [0, 1].
+  vLight = (uWorldToShadowMap * world).xyz;
   vFlags = iFlags.xy;
   gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 300 es
+// Compiled twice: with TEXTURED 1 for textured materials, 0 for plain colours (no lookup).
+constexpr const char* kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vWorld;
-in vec4 vLight;
-in vec2 vFlags;
+in vec3 vLight;
+flat in vec2 vFlags;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uToSun;
@@ -78,26 +82,24 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 outColor;
-float Shadow() {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  return texture(uShadowMap, vec3(p.xy, p.z - 0.0008));
-}
+// Without branches: the software rasteriser works on blocks of pixels and runs both sides of
+// a branch anyway, and a texture lookup inside one costs it more.
 void main() {
-  // Pictures are stored top row first; texture coordinates have v going up.
-  vec4 base = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
-  vec3 color = base.rgb;
-  if (vFlags.x < 0.5) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToSun), 0.0);
-    float lit = 1.0;
-    if (uShadowsOn > 0.5 && vFlags.y > 0.5 && diffuse > 0.0) lit = mix(1.0, Shadow(), uShadowStrength);
-    color = base.rgb * (uAmbient + uSunColor * diffuse * lit);
-  }
-  if (uFog.z > 0.5) {
-    float f = clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
+#if TEXTURED
+  vec4 base = texture(uTexture, vUv) * vColor;
+#else
+  vec4 base = vColor;
+#endif
+  float diffuse = max(dot(normalize(vNormal), uToSun), 0.0);
+  // Where diffuse is 0 the shadow does not matter; outside the sun's box there is none.
+  vec3 p = vLight;
+  bool inBox = all(greaterThan(p.xy, vec2(0.0))) && all(lessThan(p, vec3(1.0)));
+  float shadow = texture(uShadowMap, vec3(p.xy, p.z - 0.0008));
+  float lit = inBox && uShadowsOn * vFlags.y > 0.5 ? mix(1.0, shadow, uShadowStrength) : 1.0;
+  vec3 color = vFlags.x > 0.5 ? base.rgb : base.rgb * (uAmbient + uSunColor * (diffuse * lit));
+  // uFog.z is 0 without fog.
+  float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+  color = mix(color, uFogColor, fog);
   outColor = vec4(color, base.a);
 }
 )";
@@ -119,35 +121,43 @@ precision mediump float;
 void main() {}
 )";
 
-// A full-screen triangle from gl_VertexID, for the sky and the tints.
+// A full-screen triangle from gl_VertexID, for the tints.
 constexpr const char* kScreenVertex = R"(#version 300 es
-out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The sky's full-screen triangle with the view ray of each corner. The ray from the near to the
+// far plane is affine in screen position (near and far points each lie on a plane), so the
+// corners' rays interpolate exactly and each pixel only normalises its own.
+constexpr const char* kSkyVertex = R"(#version 300 es
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 outColor;
 void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
+  float t = pow(clamp(normalize(vRay).y, 0.0, 1.0), 0.6);
   outColor = vec4(mix(uHorizon, uTop, t), 1.0);
 }
 )";
 
 constexpr const char* kTintFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vNdc;
 uniform vec4 uColor;
 out vec4 outColor;
 void main() { outColor = uColor; }
@@ -216,9 +226,10 @@ void SetMatrix(GLuint program, const char* name, const Mat4& m) {
 // ---- Set-up --------------------------------------------------------------------------------
 
 struct GlRenderer::Programs {
-  GLuint mesh = 0, shadow = 0, sky = 0, tint = 0, text = 0;
+  // mesh: textured materials; plainMesh: materials without a picture.
+  GLuint mesh = 0, plainMesh = 0, shadow = 0, sky = 0, tint = 0, text = 0;
   ~Programs() {
-    for (GLuint p : {mesh, shadow, sky, tint, text}) {
+    for (GLuint p : {mesh, plainMesh, shadow, sky, tint, text}) {
       if (p) glDeleteProgram(p);
     }
   }
@@ -246,18 +257,23 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path ass
     const char *vertex, *fragment, *name;
   };
   Programs& p = *r->programs_;
-  for (const Source& s : {Source{&p.mesh, kMeshVertex, kMeshFragment, "mesh"},
+  const std::string textured = std::string("#version 300 es\n#define TEXTURED 1\n") + kMeshFragment;
+  const std::string plain = std::string("#version 300 es\n#define TEXTURED 0\n") + kMeshFragment;
+  for (const Source& s : {Source{&p.mesh, kMeshVertex, textured.c_str(), "mesh"},
+                          Source{&p.plainMesh, kMeshVertex, plain.c_str(), "plain mesh"},
                           Source{&p.shadow, kShadowVertex, kShadowFragment, "shadow"},
-                          Source{&p.sky, kScreenVertex, kSkyFragment, "sky"},
+                          Source{&p.sky, kSkyVertex, kSkyFragment, "sky"},
                           Source{&p.tint, kScreenVertex, kTintFragment, "tint"},
                           Source{&p.text, kTextVertex, kTextFragment, "text"}}) {
     auto program = LinkProgram(s.vertex, s.fragment, s.name);
     if (!program) return program.GetError();
     *s.out = *program;
   }
-  glUseProgram(p.mesh);
-  glUniform1i(Uniform(p.mesh, "uTexture"), 0);
-  glUniform1i(Uniform(p.mesh, "uShadowMap"), 1);
+  for (GLuint mesh : {p.mesh, p.plainMesh}) {
+    glUseProgram(mesh);
+    glUniform1i(Uniform(mesh, "uTexture"), 0);
+    glUniform1i(Uniform(mesh, "uShadowMap"), 1);
+  }
   glUseProgram(p.text);
   glUniform1i(Uniform(p.text, "uFont"), 0);
   glUseProgram(0);
@@ -548,15 +564,29 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     // The shadow pass needs no texture: one group per mesh.
     add(shadowBatches_, chosenMesh_[i], 0, k++);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  std::size_t bytes = instanceData_.size() * sizeof(float);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  // A view that did not change sends nothing new to the GPU.
+  if (naive_ || instanceData_ != uploadedInstances_) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    std::size_t bytes = instanceData_.size() * sizeof(float);
+    if (bytes > instanceCapacity_) {
+      instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData_.data());
+    if (!naive_) uploadedInstances_ = instanceData_;
   }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData_.data());
 
-  if (shadows) DrawShadowMap(frame, lightViewProjection, stats);
+  // The shadow map is drawn again only when the sun's box or a caster changed.
+  if (shadows) {
+    shadowCasters_.clear();
+    for (uint32_t i : shadowOrder_) shadowCasters_.push_back({chosenMesh_[i], frame.meshes[i].world});
+    if (naive_ || !shadowMapDrawn_ || lightViewProjection != shadowMapView_ || shadowCasters_ != drawnCasters_) {
+      DrawShadowMap(frame, lightViewProjection, stats);
+      shadowMapDrawn_ = !naive_;
+      shadowMapView_ = lightViewProjection;
+      std::swap(drawnCasters_, shadowCasters_);
+    }
+  }
 
   glViewport(0, 0, frame.width, frame.height);
   DrawMeshes(frame, lightViewProjection, shadows, stats);
@@ -615,22 +645,26 @@ void GlRenderer::DrawSky(const RenderFrame& frame, RenderStats& stats) {
 
 void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProjection, bool shadows,
                             RenderStats& stats) {
-  GLuint p = programs_->mesh;
-  glUseProgram(p);
-  SetMatrix(p, "uViewProjection", frame.projection * frame.view);
-  SetMatrix(p, "uLightViewProjection", lightViewProjection);
-  Vec3 toSun = frame.haveSun ? -glm::normalize(frame.sunDirection) : Vec3(0, 1, 0);
-  Color sun = frame.haveSun ? frame.sunColor : Color{0, 0, 0, 1};
-  glUniform3f(Uniform(p, "uToSun"), toSun.x, toSun.y, toSun.z);
-  glUniform3f(Uniform(p, "uSunColor"), sun.r, sun.g, sun.b);
-  glUniform3f(Uniform(p, "uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
-  glUniform1f(Uniform(p, "uShadowStrength"), std::clamp(frame.shadowStrength, 0.0f, 1.0f));
-  glUniform1f(Uniform(p, "uShadowsOn"), shadows ? 1.0f : 0.0f);
-  glUniform3f(Uniform(p, "uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y,
-              frame.cameraPosition.z);
-  glUniform3f(Uniform(p, "uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
-  float span = std::max(frame.fogEnd - frame.fogStart, 1e-3f);
-  glUniform3f(Uniform(p, "uFog"), frame.fogStart, 1.0f / span, frame.fog ? 1.0f : 0.0f);
+  // Clip space of the sun's box to shadow-map texture coordinates and depth.
+  const Mat4 toShadowMap =
+      glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f)) * lightViewProjection;
+  const Vec3 toSun = frame.haveSun ? -glm::normalize(frame.sunDirection) : Vec3(0, 1, 0);
+  const Color sun = frame.haveSun ? frame.sunColor : Color{0, 0, 0, 1};
+  const float span = std::max(frame.fogEnd - frame.fogStart, 1e-3f);
+  for (GLuint p : {programs_->plainMesh, programs_->mesh}) {
+    glUseProgram(p);
+    SetMatrix(p, "uViewProjection", frame.projection * frame.view);
+    SetMatrix(p, "uWorldToShadowMap", toShadowMap);
+    glUniform3f(Uniform(p, "uToSun"), toSun.x, toSun.y, toSun.z);
+    glUniform3f(Uniform(p, "uSunColor"), sun.r, sun.g, sun.b);
+    glUniform3f(Uniform(p, "uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform1f(Uniform(p, "uShadowStrength"), std::clamp(frame.shadowStrength, 0.0f, 1.0f));
+    glUniform1f(Uniform(p, "uShadowsOn"), shadows ? 1.0f : 0.0f);
+    glUniform3f(Uniform(p, "uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y,
+                frame.cameraPosition.z);
+    glUniform3f(Uniform(p, "uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+    glUniform3f(Uniform(p, "uFog"), frame.fogStart, 1.0f / span, frame.fog ? 1.0f : 0.0f);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
@@ -641,9 +675,13 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProje
   glCullFace(GL_BACK);
   // Meshes wind outwards in our left-handed world; the mirrored view makes that clockwise.
   glFrontFace(GL_CW);
+  GLuint current = programs_->mesh;
   auto draw = [&](const Batch& b) {
     GpuMesh& g = MeshFor(b.mesh);
     BindInstances(g, b.first);
+    // Plain colours skip the lookup of the white texture.
+    const GLuint program = b.texture ? programs_->mesh : programs_->plainMesh;
+    if (program != current) glUseProgram(current = program);
     glBindTexture(GL_TEXTURE_2D, Texture(b.texture).name);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
     stats.drawCalls++;
@@ -656,7 +694,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProje
   // The sky after the opaque things: only the pixels they left at the far plane pay for it.
   if (frame.skyGradient) {
     DrawSky(frame, stats);
-    glUseProgram(p);
+    glUseProgram(current);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
   }

@@ -106,6 +106,16 @@ class GlRenderer {
   std::vector<float> instanceData_;
   std::vector<uint32_t> order_, shadowOrder_;
   std::vector<const MeshData*> chosenMesh_;  // per frame mesh: full or low detail
+  std::vector<float> uploadedInstances_;       // what the instance buffer holds
+  // What the shadow map shows: the sun's box and the casters in it (mesh and place).
+  struct Caster {
+    const MeshData* mesh;
+    Mat4 world;
+    bool operator==(const Caster&) const = default;
+  };
+  bool shadowMapDrawn_ = false;
+  Mat4 shadowMapView_{1};
+  std::vector<Caster> drawnCasters_, shadowCasters_;
 };
 
 }  // namespace ct
