@@ -43,6 +43,7 @@ flat out vec4 vColor;
 out vec3 vWorld;
 out vec3 vLight;
 flat out vec2 vFlags;
+invariant gl_Position;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -101,6 +102,23 @@ void main() {
   float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
   color = mix(color, uFogColor, fog);
   outColor = vec4(color, base.a);
+}
+)";
+
+// The opaque scene's depth alone, before it is shaded: the same position as kMeshVertex, to the
+// bit (invariant), so the shading pass finds its own depth.
+constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProjection;
+invariant gl_Position;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
 }
 )";
 
@@ -189,6 +207,10 @@ void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r); }
 constexpr int kInstanceFloats = 28;
 // A shape whose radius on screen is below this many pixels is drawn with its low-detail mesh.
 constexpr float kLowDetailPixels = 14.0f;
+// An opaque shape that covers at least this many pixels of the screen for each of its
+// triangles also goes into the depth pass: it hides enough to pay for its vertices being
+// processed twice.
+constexpr float kOccluderPixelsPerTriangle = 512.0f;
 constexpr int kTextVertexFloats = 9;
 
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
@@ -227,9 +249,9 @@ void SetMatrix(GLuint program, const char* name, const Mat4& m) {
 
 struct GlRenderer::Programs {
   // mesh: textured materials; plainMesh: materials without a picture.
-  GLuint mesh = 0, plainMesh = 0, shadow = 0, sky = 0, tint = 0, text = 0;
+  GLuint mesh = 0, plainMesh = 0, depth = 0, shadow = 0, sky = 0, tint = 0, text = 0;
   ~Programs() {
-    for (GLuint p : {mesh, plainMesh, shadow, sky, tint, text}) {
+    for (GLuint p : {mesh, plainMesh, depth, shadow, sky, tint, text}) {
       if (p) glDeleteProgram(p);
     }
   }
@@ -261,6 +283,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path ass
   const std::string plain = std::string("#version 300 es\n#define TEXTURED 0\n") + kMeshFragment;
   for (const Source& s : {Source{&p.mesh, kMeshVertex, textured.c_str(), "mesh"},
                           Source{&p.plainMesh, kMeshVertex, plain.c_str(), "plain mesh"},
+                          Source{&p.depth, kDepthVertex, kShadowFragment, "depth"},
                           Source{&p.shadow, kShadowVertex, kShadowFragment, "shadow"},
                           Source{&p.sky, kSkyVertex, kSkyFragment, "sky"},
                           Source{&p.tint, kScreenVertex, kTintFragment, "tint"},
@@ -494,6 +517,7 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   const Frustum sunView(lightViewProjection);
   order_.clear();
   shadowOrder_.clear();
+  occluderOrder_.clear();
   chosenMesh_.resize(frame.meshes.size());
   // Radius on screen in pixels of a sphere of radius 1 at distance 1.
   const float pixelsPerRadian = frame.projection[1][1] * float(frame.height) * 0.5f;
@@ -503,9 +527,16 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     float scale = std::max({glm::length(Vec3(m.world[0])), glm::length(Vec3(m.world[1])), glm::length(Vec3(m.world[2]))});
     float radius = glm::length(m.mesh->bounds.extents) * scale;
     float distance = std::max(glm::length(centre - frame.cameraPosition), 1e-3f);
-    bool small = radius * pixelsPerRadian / distance < kLowDetailPixels;
+    const float pixels = radius * pixelsPerRadian / distance;
+    bool small = pixels < kLowDetailPixels;
     chosenMesh_[i] = small && m.mesh->lowDetail && !naive_ ? m.mesh->lowDetail : m.mesh;
-    if (naive_ || cameraView.Overlaps(centre, radius)) order_.push_back(i);
+    if (naive_ || cameraView.Overlaps(centre, radius)) {
+      order_.push_back(i);
+      const float triangles = float(chosenMesh_[i]->indices.size() / 3);
+      if (!naive_ && !m.transparent && glm::pi<float>() * pixels * pixels > kOccluderPixelsPerTriangle * triangles) {
+        occluderOrder_.push_back(i);
+      }
+    }
     if (shadows && m.castShadows && !m.transparent && (naive_ || sunView.Overlaps(centre, radius))) {
       shadowOrder_.push_back(i);
     }
@@ -529,11 +560,16 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   std::stable_sort(split, order_.end(), [&](uint32_t a, uint32_t b) { return distance2(a) > distance2(b); });
   std::sort(shadowOrder_.begin(), shadowOrder_.end(),
             [&](uint32_t a, uint32_t b) { return std::less<>()(chosenMesh_[a], chosenMesh_[b]); });
+  std::sort(occluderOrder_.begin(), occluderOrder_.end(), [&](uint32_t a, uint32_t b) {
+    if (chosenMesh_[a] != chosenMesh_[b]) return std::less<>()(chosenMesh_[a], chosenMesh_[b]);
+    return distance2(a) < distance2(b);
+  });
 
-  instanceData_.resize((order_.size() + shadowOrder_.size()) * kInstanceFloats);
+  instanceData_.resize((order_.size() + shadowOrder_.size() + occluderOrder_.size()) * kInstanceFloats);
   opaque_.clear();
   transparent_.clear();
   shadowBatches_.clear();
+  occluderBatches_.clear();
   auto write = [&](std::size_t k, const MeshDraw& m) {
     float* out = &instanceData_[k * kInstanceFloats];
     std::copy(&m.world[0][0], &m.world[0][0] + 16, out);
@@ -563,6 +599,10 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     write(k, frame.meshes[i]);
     // The shadow pass needs no texture: one group per mesh.
     add(shadowBatches_, chosenMesh_[i], 0, k++);
+  }
+  for (uint32_t i : occluderOrder_) {
+    write(k, frame.meshes[i]);
+    add(occluderBatches_, chosenMesh_[i], 0, k++);
   }
   // A view that did not change sends nothing new to the GPU.
   if (naive_ || instanceData_ != uploadedInstances_) {
@@ -690,6 +730,21 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProje
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  // The big opaque shapes' depth first: then what they hide is never shaded, whatever order
+  // the groups are drawn in.
+  if (!occluderBatches_.empty()) {
+    glUseProgram(programs_->depth);
+    SetMatrix(programs_->depth, "uViewProjection", frame.projection * frame.view);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const Batch& b : occluderBatches_) {
+      GpuMesh& g = MeshFor(b.mesh);
+      BindInstances(g, b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+      stats.drawCalls++;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(current);
+  }
   for (const Batch& b : opaque_) draw(b);
   // The sky after the opaque things: only the pixels they left at the far plane pay for it.
   if (frame.skyGradient) {

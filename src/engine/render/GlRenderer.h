@@ -96,15 +96,15 @@ class GlRenderer {
   int shadowMapSize_ = 2048;
   bool naive_ = false;
   // This frame's mesh instances in the instance buffer: opaque groups, transparent runs
-  // (farthest first), then the shadow casters' groups.
+  // (farthest first), the shadow casters' groups, then the big opaque shapes' (the depth pass).
   struct Batch {
     const MeshData* mesh;
     uint32_t texture;
     std::size_t first, count;
   };
-  std::vector<Batch> opaque_, transparent_, shadowBatches_;
+  std::vector<Batch> opaque_, transparent_, shadowBatches_, occluderBatches_;
   std::vector<float> instanceData_;
-  std::vector<uint32_t> order_, shadowOrder_;
+  std::vector<uint32_t> order_, shadowOrder_, occluderOrder_;
   std::vector<const MeshData*> chosenMesh_;  // per frame mesh: full or low detail
   std::vector<float> uploadedInstances_;       // what the instance buffer holds
   // What the shadow map shows: the sun's box and the casters in it (mesh and place).

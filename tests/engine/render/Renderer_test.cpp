@@ -139,7 +139,7 @@ TEST_F(RenderTest, SunCastsAShadow) {
   camera.Object().transform.SetEulerAngles({45, 0, 0});
   MeshRenderer& floor = AddMesh("Floor", "plane", {0, 0, 0}, {1, 1, 1, 1});
   floor.castShadows = false;
-  AddMesh("Block", "box", {0, 1.5f, 0}, kRed);
+  MeshRenderer& block = AddMesh("Block", "box", {0, 1.5f, 0}, kRed);
   SceneObject& sun = S().CreateObject("Sun");
   sun.transform.SetEulerAngles({90, 0, 0});  // straight down
   Light& light = sun.AddComponent<Light>();
@@ -160,6 +160,14 @@ TEST_F(RenderTest, SunCastsAShadow) {
   light.shadows = false;
   Color unshadowed = Draw().At(int(shaded.x), int(shaded.y));
   EXPECT_COLOR_NEAR(unshadowed, inSun, 0.03f);
+
+  // The shadow moves with its caster, the view unchanged: the block over the open floor.
+  light.shadows = true;
+  (void)Draw();
+  block.Object().transform.SetPosition({2.5f, 1.5f, 0});
+  Image moved = Draw();
+  EXPECT_COLOR_NEAR(moved.At(int(shaded.x), int(shaded.y)), inSun, 0.03f);
+  EXPECT_COLOR_NEAR(moved.At(int(open.x), int(open.y)), defaults.ambientColor, 0.03f);
 }
 
 TEST_F(RenderTest, FogFadesFarThingsToItsColour) {
