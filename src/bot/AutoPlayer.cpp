@@ -205,10 +205,14 @@ InputSample AutoPlayer::Sample(double now) {
       lastNode_ = graph_.Nearest(feet);
       return Sample(now);
     }
-    // Riding: stay on the carried node until the next one is near and not above the feet.
+    // Riding: stay on the carried node until the next one is near, not above the feet and not
+    // far below them (a lift on its way down steps off at the bottom, not at the top).
     // Waiting: stay until the carried node comes near, at about the height of this one.
     const float stepAcross = graph_.Radius(next) + kStepAcross;
-    if (kind == NavLink::Ride && (Across(feet, goal) > stepAcross || feet.y < goal.y - kStepDown)) goal = from;
+    if (kind == NavLink::Ride &&
+        (Across(feet, goal) > stepAcross || feet.y < goal.y - kStepDown || feet.y > goal.y + kNodeHeight)) {
+      goal = from;
+    }
     if (kind == NavLink::Wait && (Across(from, goal) > stepAcross || std::abs(from.y - goal.y) > kNodeHeight)) {
       goal = from;
     }
