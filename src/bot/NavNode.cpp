@@ -14,7 +14,7 @@ void NavNode::Describe(ComponentTypeBuilder<NavNode>& t) {
   t.Field("carry", &NavNode::carry);
 }
 
-void NavNode::OnCreate() {
+void NavNode::OnStart() {
   if (const SceneObject* on = carrier.Get()) offset_ = GetTransform().Position() - on->transform.Position();
 }
 

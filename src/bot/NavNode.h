@@ -20,8 +20,9 @@ class NavNode final : public Component {
   /// The field table: "radius", "carrier", "walk", "jump", "chainJump", "ride", "wait", "carry".
   static void Describe(ComponentTypeBuilder<NavNode>& t);
 
-  /// Keeps the offset from the carrier that the node has as it is created.
-  void OnCreate() override;
+  /// Keeps the offset from the carrier that the node has as the level starts (before anything
+  /// has moved).
+  void OnStart() override;
   /// Where the player's feet stand at this node now, in world axes: on the carrier when there
   /// is one, else the object's position.
   Vec3 Feet() const;
