@@ -653,8 +653,7 @@ nav_nodes = [
     ("Checkpoint 2", (-26, 0, -3), {"walk": ["Park Gate", "Park North"]}),
     ("Bridge South", (0, 0, -12), {"walk": ["Square North", "Bridge North"]}),
     ("Bridge North", (0, 0.35, -20), {"walk": ["Bridge South", "Checkpoint 3"]}),
-    ("Checkpoint 3", (0, 0, -22), {"walk": ["Bridge North", "Canal Stairs Foot", "Old Town East", "Old Town West",
-                                            "High Street North"]}),
+    ("Checkpoint 3", (0, 0, -22), {"walk": ["Bridge North", "Canal Stairs Foot", "Old Town East", "Old Town West"]}),
     # The lanes between the stalls: the awnings' gems, the crate stacks' and the tailor's roof.
     ("Stall Lane West", (-8, 0, -0.9), {"walk": ["Checkpoint 1", "Square South", "Tailor East"]}),
     ("Stall Lane East", (8, 0, -0.9), {"walk": ["Checkpoint 1", "Square South"]}),
@@ -675,7 +674,7 @@ nav_nodes = [
     ("Ferry Bank", (16.5, 0, -12.8), {"walk": ["Canal Steps", "East Bridge South"]}),
     ("East Bridge South", (28, 0, -12.5), {"walk": ["Ferry Bank", "East Bridge"]}),
     ("East Bridge", (28, 0.35, -17), {"walk": ["East Bridge South", "East Bridge North"]}),
-    ("East Bridge North", (28, 0, -22), {"walk": ["East Bridge", "Old Town East"]}),
+    ("East Bridge North", (28, 0, -22), {"walk": ["East Bridge", "Old Town East", "Lava Yard East"]}),
     # Up to the old town's rooftops: the canal house's stairs, its roof, the guild hall's stairs,
     # over the street bridge to the inn, down onto the east canal house and into the lane.
     ("Canal Stairs Foot", (-4.9, 0, -23.5), {"walk": ["Checkpoint 3"], "jump": ["Canal Roof Landing"]}),
@@ -705,17 +704,20 @@ nav_nodes = [
     # along the clock square.
     ("Lava Yard West", (22, 0, -40.5), {"walk": ["East Lane North", "Lava Yard Middle"]}),
     ("Lava Yard Middle", (25, 0, -40.5), {"walk": ["Lava Yard West", "Lava Yard East"]}),
-    ("Lava Yard East", (28, 0, -40.5), {"walk": ["Lava Yard Middle", "Spike Lane"]}),
+    ("Lava Yard East", (28, 0, -40.5), {"walk": ["Lava Yard Middle", "Spike Lane", "East Bridge North"]}),
     ("Spike Lane", (34, 0, -41.5), {"walk": ["Lava Yard East", "Updraft Approach"]}),
-    ("Updraft Approach", (39.5, 0, -42), {"walk": ["Spike Lane", "Updraft"]}),
+    ("Updraft Approach", (39.5, 0, -42), {"walk": ["Spike Lane", "Updraft", "Wall Lane South"]}),
     ("Updraft", (38, 0, -49), {"radius": 1.5, "ride": ["Sky Platform"]}),
     ("Sky Platform", (38, 7.5, -52.45), {"walk": ["Clock Lane East"]}),
-    ("Clock Lane East", (32, 0, -52), {"walk": ["Lift Foot"]}),
+    ("Clock Lane East", (32, 0, -53), {"walk": ["Lift Foot", "Wall Lane North"]}),
+    # Back south along the town wall, east of the updraft and the spikes: the high street
+    # between the canal houses is the first chaser's.
+    ("Wall Lane North", (41.5, 0, -53), {"walk": ["Clock Lane East", "Wall Lane South"]}),
+    ("Wall Lane South", (41.5, 0, -46), {"walk": ["Wall Lane North", "Updraft Approach"]}),
     # The clock tower's lift up to the balcony and back down; the clock square to the high street.
-    ("Lift Foot", (5, 0, -50), {"walk": ["Clock Lane East", "High Street North"], "wait": ["On Lift"]}),
+    ("Lift Foot", (5, 0, -50), {"walk": ["Clock Lane East"], "wait": ["On Lift"]}),
     ("On Lift", (5, 0.4, -53.5), {"carrier": TOWER_LIFT, "ride": ["Balcony", "Lift Foot"]}),
     ("Balcony", (1.5, 10.0, -53.5), {"wait": ["On Lift"]}),
-    ("High Street North", (0, 0, -44), {"walk": ["Lift Foot", "Checkpoint 3"]}),
     # West along the canal to the mill hill's ramp.
     ("Old Town West", (-28, 0, -22), {"walk": ["Checkpoint 3", "Mill Lane", "West Bridge"]}),
     ("Mill Lane", (-28, 0, -29), {"walk": ["Old Town West", "Mill Ramp Foot"]}),

@@ -1,7 +1,8 @@
 // The bot clears levels 2 to 5 of the demo level as it ships, headless, from the first spawn
 // point, within 5 game minutes each: the awnings, the pool, the canal's banks and bridges, the
 // old town's rooftops, the lava yard, the updraft and the clock tower's lift all reached through
-// the level's navigation graph, with no warning about the graph.
+// the level's navigation graph, with no warning about the graph, and the chasers in the old
+// town's lanes stomped without the level being lost on the way.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ TEST(BotLaterLevels, ClearsEachLevelFromTheFirstSpawnPoint) {
     for (const LogLine& line : run.log) {
       EXPECT_FALSE(line.level == LogLevel::Warning && line.text.rfind("Bot", 0) == 0)
           << "the graph leads everywhere without a problem: " << line.text;
+      EXPECT_NE(line.text, "Bot: the level is lost: watching the video to continue") << LogText(run.log);
     }
   }
   ResetProcessWideValues();
