@@ -653,7 +653,8 @@ nav_nodes = [
     ("Checkpoint 2", (-26, 0, -3), {"walk": ["Park Gate", "Park North"]}),
     ("Bridge South", (0, 0, -12), {"walk": ["Square North", "Bridge North"]}),
     ("Bridge North", (0, 0.35, -20), {"walk": ["Bridge South", "Checkpoint 3"]}),
-    ("Checkpoint 3", (0, 0, -22), {"walk": ["Bridge North", "Canal Stairs Foot", "Old Town East", "Old Town West"]}),
+    ("Checkpoint 3", (0, 0, -22), {"walk": ["Bridge North", "Canal Stairs Foot", "Old Town East", "Old Town West",
+                                            "High Street North"]}),
     # The lanes between the stalls: the awnings' gems, the crate stacks' and the tailor's roof.
     ("Stall Lane West", (-8, 0, -0.9), {"walk": ["Checkpoint 1", "Square South", "Tailor East"]}),
     ("Stall Lane East", (8, 0, -0.9), {"walk": ["Checkpoint 1", "Square South"]}),
@@ -706,16 +707,13 @@ nav_nodes = [
     ("Lava Yard Middle", (25, 0, -40.5), {"walk": ["Lava Yard West", "Lava Yard East"]}),
     ("Lava Yard East", (28, 0, -40.5), {"walk": ["Lava Yard Middle", "Spike Lane", "East Bridge North"]}),
     ("Spike Lane", (34, 0, -41.5), {"walk": ["Lava Yard East", "Updraft Approach"]}),
-    ("Updraft Approach", (39.5, 0, -42), {"walk": ["Spike Lane", "Updraft", "Wall Lane South"]}),
+    ("Updraft Approach", (39.5, 0, -42), {"walk": ["Spike Lane", "Updraft"]}),
     ("Updraft", (38, 0, -49), {"radius": 1.5, "ride": ["Sky Platform"]}),
     ("Sky Platform", (38, 7.5, -52.45), {"walk": ["Clock Lane East"]}),
-    ("Clock Lane East", (32, 0, -53), {"walk": ["Lift Foot", "Wall Lane North"]}),
-    # Back south along the town wall, east of the updraft and the spikes: the high street
-    # between the canal houses is the first chaser's.
-    ("Wall Lane North", (41.5, 0, -53), {"walk": ["Clock Lane East", "Wall Lane South"]}),
-    ("Wall Lane South", (41.5, 0, -46), {"walk": ["Wall Lane North", "Updraft Approach"]}),
+    ("Clock Lane East", (32, 0, -53), {"walk": ["Lift Foot"]}),
     # The clock tower's lift up to the balcony and back down; the clock square to the high street.
-    ("Lift Foot", (5, 0, -50), {"walk": ["Clock Lane East"], "wait": ["On Lift"]}),
+    ("Lift Foot", (5, 0, -50), {"walk": ["Clock Lane East", "High Street North"], "wait": ["On Lift"]}),
+    ("High Street North", (0, 0, -44), {"walk": ["Lift Foot", "Checkpoint 3"]}),
     ("On Lift", (5, 0.4, -53.5), {"carrier": TOWER_LIFT, "ride": ["Balcony", "Lift Foot"]}),
     ("Balcony", (1.5, 10.0, -53.5), {"wait": ["On Lift"]}),
     # West along the canal to the mill hill's ramp.
