@@ -628,10 +628,10 @@ level.append(group("Enemies", [
 # --------------------------------------------------------------------------------------------
 # The autoplay bot's navigation graph ("Bot Navigation", docs/bot-navigation.md): nodes where
 # the player's feet stand, each with the nodes reached from it and how. It leads to every gem,
-# checkpoint and spawn point, round the houses, the stalls and the pool with 1.5 m to spare and
-# 1.5 m clear of the lava and the spikes. Stairs are climbed with a hop per step (jump) and
-# walked down; roofs are left by walking off their edge. Gems on awnings, roofs and in the
-# water are reached from a node within 5 m across the ground (they fly to the player from 5.5 m).
+# checkpoint and spawn point, round the houses, the stalls and the pool, and keeps 1.5 m clear
+# of the lava and the spikes. Stairs are climbed with a hop per step (jump) and walked down;
+# roofs are left by walking off their edge. Gems on awnings, roofs and in the water are reached
+# from a node within 5 m across the ground (they fly to the player from 5.5 m).
 NAV = "Bot Navigation/"
 TOWER_LIFT = "Level/Clock Tower/Tower Lift"
 nav_nodes = [
