@@ -3,7 +3,11 @@
 //
 // Cost model: on the software rasteriser each draw call costs far more than its triangles, so
 // every mesh is drawn instanced: one call per (mesh, texture) in the opaque pass, one per run of
-// equal neighbours in the sorted transparent pass, one per mesh in the shadow pass.
+// equal neighbours in the sorted transparent pass, one per mesh in the shadow and depth passes.
+// Past that the frame goes mostly to shading pixels (the shadow-map lookup alone is about half
+// of a lit pixel), then to the vertices and triangles the game thread sets up: so the big
+// opaque shapes' depth is laid down first, the shadow map is kept while nothing in it moved,
+// and the shaders do no per-pixel work that a vertex or a uniform can do.
 
 #include "engine/render/GlRenderer.h"
 
@@ -105,9 +109,9 @@ void main() {
 }
 )";
 
-// The opaque scene's depth alone, before it is shaded: the same position as kMeshVertex, to the
-// bit (invariant), so the shading pass finds its own depth.
-constexpr const char* kDepthVertex = R"(#version 300 es
+// Positions only, for the shadow map and the depth pass: the same as kMeshVertex, to the bit
+// (invariant), so the shading pass finds the depth that the depth pass laid down.
+constexpr const char* kPositionVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -122,19 +126,7 @@ void main() {
 }
 )";
 
-constexpr const char* kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-uniform mat4 uLightViewProjection;
-void main() {
-  gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kShadowFragment = R"(#version 300 es
+constexpr const char* kNoColourFragment = R"(#version 300 es
 precision mediump float;
 void main() {}
 )";
@@ -249,9 +241,9 @@ void SetMatrix(GLuint program, const char* name, const Mat4& m) {
 
 struct GlRenderer::Programs {
   // mesh: textured materials; plainMesh: materials without a picture.
-  GLuint mesh = 0, plainMesh = 0, depth = 0, shadow = 0, sky = 0, tint = 0, text = 0;
+  GLuint mesh = 0, plainMesh = 0, positions = 0, sky = 0, tint = 0, text = 0;
   ~Programs() {
-    for (GLuint p : {mesh, plainMesh, depth, shadow, sky, tint, text}) {
+    for (GLuint p : {mesh, plainMesh, positions, sky, tint, text}) {
       if (p) glDeleteProgram(p);
     }
   }
@@ -283,8 +275,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path ass
   const std::string plain = std::string("#version 300 es\n#define TEXTURED 0\n") + kMeshFragment;
   for (const Source& s : {Source{&p.mesh, kMeshVertex, textured.c_str(), "mesh"},
                           Source{&p.plainMesh, kMeshVertex, plain.c_str(), "plain mesh"},
-                          Source{&p.depth, kDepthVertex, kShadowFragment, "depth"},
-                          Source{&p.shadow, kShadowVertex, kShadowFragment, "shadow"},
+                          Source{&p.positions, kPositionVertex, kNoColourFragment, "positions"},
                           Source{&p.sky, kSkyVertex, kSkyFragment, "sky"},
                           Source{&p.tint, kScreenVertex, kTintFragment, "tint"},
                           Source{&p.text, kTextVertex, kTextFragment, "text"}}) {
@@ -640,6 +631,15 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::DrawPositions(const std::vector<Batch>& batches, RenderStats& stats) {
+  for (const Batch& b : batches) {
+    GpuMesh& g = MeshFor(b.mesh);
+    BindInstances(g, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    stats.drawCalls++;
+  }
+}
+
 void GlRenderer::DrawShadowMap(const RenderFrame&, const Mat4& lightViewProjection, RenderStats& stats) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, shadowMapSize_, shadowMapSize_);
@@ -653,15 +653,10 @@ void GlRenderer::DrawShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   glFrontFace(GL_CW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  glUseProgram(programs_->shadow);
-  SetMatrix(programs_->shadow, "uLightViewProjection", lightViewProjection);
+  glUseProgram(programs_->positions);
+  SetMatrix(programs_->positions, "uViewProjection", lightViewProjection);
   // Casters are sorted by mesh, so one call covers a mesh whatever its textures.
-  for (const Batch& b : shadowBatches_) {
-    GpuMesh& g = MeshFor(b.mesh);
-    BindInstances(g, b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
-    stats.drawCalls++;
-  }
+  DrawPositions(shadowBatches_, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -733,15 +728,10 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProje
   // The big opaque shapes' depth first: then what they hide is never shaded, whatever order
   // the groups are drawn in.
   if (!occluderBatches_.empty()) {
-    glUseProgram(programs_->depth);
-    SetMatrix(programs_->depth, "uViewProjection", frame.projection * frame.view);
+    glUseProgram(programs_->positions);
+    SetMatrix(programs_->positions, "uViewProjection", frame.projection * frame.view);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (const Batch& b : occluderBatches_) {
-      GpuMesh& g = MeshFor(b.mesh);
-      BindInstances(g, b.first);
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
-      stats.drawCalls++;
-    }
+    DrawPositions(occluderBatches_, stats);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glUseProgram(current);
   }

@@ -79,6 +79,9 @@ class GlRenderer {
   void DrawTexts(const RenderFrame& frame, RenderStats& stats);
   void DrawTints(const RenderFrame& frame, RenderStats& stats);
   void BindInstances(GpuMesh& mesh, std::size_t firstInstance);
+  struct Batch;
+  /// Draws the batches with the program in use, which needs only their positions.
+  void DrawPositions(const std::vector<Batch>& batches, RenderStats& stats);
 
   std::filesystem::path assetRoot_;
   std::unique_ptr<Programs> programs_;
