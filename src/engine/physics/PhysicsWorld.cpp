@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Engine.h"
@@ -23,7 +24,7 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, 
 
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<PhysicsDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),

@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -380,7 +381,7 @@ class PhysicsWorld::Impl final : public TransformWatcher {
                              const btCollisionObjectWrapper*, int, int);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<PhysicsDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
