@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SceneryBounds.h"
 
 static_assert(sizeof(btScalar) == 4,
               "Bullet must be the single-precision build (pkg-config bullet): do not define "
@@ -343,7 +344,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   Pose LocalToBody(const ColliderRecord& c, const BodyRecord& b, const ColliderShape& shape,
                    Vec3 scale) const;
   void SetLocalPose(ColliderRecord& c, const Pose& local);
-  void QueueAabb(btCollisionObject& object) { aabbQueue_.push_back(&object); }
+  void QueueAabb(btCollisionObject& object) {
+    SceneryBoundsWorld::MarkSceneryMoved(object);
+    aabbQueue_.push_back(&object);
+  }
   /// The cheaper pass before a query: moves, switches and trigger flags of every collider, and
   /// everything of colliders made since the last step; other changes wait for the next step.
   void SyncForQuery();
@@ -384,7 +388,7 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   std::unique_ptr<PhysicsDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<SceneryBoundsWorld> world_;
 
   RecordPool<BodyRecord> bodies_;
   RecordPool<ColliderRecord> colliders_;
