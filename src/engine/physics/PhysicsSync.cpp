@@ -423,6 +423,10 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
 void PhysicsWorld::Impl::ResolveOwner(ColliderRecord& c) {
   const SceneObject& own = c.component->Object();
   bool chainSame = c.ownerVersion == bodiesVersion_;
+  const uint64_t hierarchy = own.GetScene().HierarchyVersion();
+  // No object has changed parents since the chain was last looked at: it is the same.
+  if (chainSame && c.hierarchyVersion == hierarchy) return;
+  c.hierarchyVersion = hierarchy;
   if (chainSame) {
     const SceneObject* o = &own;
     for (const SceneObject* expected : c.ancestors) {

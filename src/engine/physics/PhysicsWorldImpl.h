@@ -168,6 +168,8 @@ struct ColliderRecord {
   BodyRecord* owner = nullptr;
   bool ownerPending = false;  // a rigid body is there but not created yet
   uint64_t ownerVersion = ~uint64_t(0);
+  /// The scene's hierarchy version when the chain of ancestors was last looked at.
+  uint64_t hierarchyVersion = ~uint64_t(0);
   std::vector<const SceneObject*> ancestors;
 
   // What is applied.
