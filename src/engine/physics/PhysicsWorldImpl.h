@@ -406,6 +406,9 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// work out theirs first. A removed object leaves the list.
   std::vector<btCollisionObject*> aabbQueue_;
 
+  /// The bodies that carry trigger colliders, in no particular order.
+  std::vector<BodyRecord*> triggerCarriers_;
+
   PairTable pairs_;
   std::vector<ReportEvent> events_;
   std::vector<ContactPoint> contacts_;
