@@ -346,10 +346,7 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   Pose LocalToBody(const ColliderRecord& c, const BodyRecord& b, const ColliderShape& shape,
                    Vec3 scale) const;
   void SetLocalPose(ColliderRecord& c, const Pose& local);
-  void QueueAabb(btCollisionObject& object) {
-    SceneryBoundsWorld::MarkSceneryMoved(object);
-    aabbQueue_.push_back(&object);
-  }
+  void QueueAabb(btCollisionObject& object) { aabbQueue_.push_back(&object); }
   /// The cheaper pass before a query: moves, switches and trigger flags of every collider, and
   /// everything of colliders made since the last step; other changes wait for the next step.
   void SyncForQuery();

@@ -4,10 +4,6 @@ namespace ct {
 
 namespace {
 
-// A static object's second user index says whether its box is the one its pose and shape give.
-constexpr int kBoundsStale = 0;
-constexpr int kBoundsCurrent = 1;
-
 // The broadphase's lists of the objects updated in each round, linked as it links them.
 void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
   if (item->links[0]) {
@@ -25,11 +21,15 @@ void LinkFirst(btDbvtProxy* item, btDbvtProxy*& list) {
   list = item;
 }
 
-// Static scenery: a collision object of its own, not a body (a kinematic body counts as static
-// to Bullet, and moves every step).
-bool IsScenery(const btCollisionObject& o) {
-  return o.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o.isStaticObject() &&
-         !o.isKinematicObject();
+// Objects that only game code moves: static scenery (a collision object of its own; a kinematic
+// body counts as static to Bullet, and moves every step) and bodies asleep. A compound's children
+// may move within it while its poses stay.
+bool MovesOnlyWhenMoved(const btCollisionObject& o) {
+  if (o.getCollisionShape()->isCompound()) return false;
+  if (o.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) {
+    return o.isStaticObject() && !o.isKinematicObject();
+  }
+  return o.getActivationState() == ISLAND_SLEEPING && !o.isStaticOrKinematicObject();
 }
 
 }  // namespace
@@ -39,22 +39,39 @@ SceneryBoundsWorld::SceneryBoundsWorld(btDispatcher* dispatcher, btDbvtBroadphas
                                        btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {}
 
-void SceneryBoundsWorld::MarkSceneryMoved(btCollisionObject& object) {
-  object.setUserIndex2(kBoundsStale);
+void SceneryBoundsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  // Its proxy's box is not yet the one a look works out; an object added again may meet its old
+  // record at the same place.
+  const std::size_t index = std::size_t(object->getWorldArrayIndex());
+  if (index < workedOut_.size()) workedOut_[index] = {};
+}
+
+bool SceneryBoundsWorld::Unmoved(const btCollisionObject& o) const {
+  const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+  const std::size_t index = std::size_t(o.getWorldArrayIndex());
+  if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT || index >= workedOut_.size() ||
+      !MovesOnlyWhenMoved(o)) {
+    return false;
+  }
+  const WorkedOut& w = workedOut_[index];
+  return w.object == &o && w.shape == o.getCollisionShape() && w.pose == o.getWorldTransform() &&
+         w.interpolationPose == o.getInterpolationWorldTransform();
 }
 
 void SceneryBoundsWorld::updateAabbs() {
+  workedOut_.resize(std::size_t(m_collisionObjects.size()));
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* object = m_collisionObjects[i];
-    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
-    const bool scenery = IsScenery(*object);
-    if (!scenery || object->getUserIndex2() != kBoundsCurrent || !proxy ||
-        proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+    if (!Unmoved(*object)) {
       updateSingleAabb(object);
-      if (scenery) object->setUserIndex2(kBoundsCurrent);
+      workedOut_[std::size_t(i)] = {object, object->getCollisionShape(),
+                                    object->getWorldTransform(),
+                                    object->getInterpolationWorldTransform()};
       continue;
     }
     // What the broadphase does with a box that its object's tree leaf already holds.
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
     ++broadphase_.m_updates_call;
     Unlink(proxy, broadphase_.m_stageRoots[proxy->stage]);
     proxy->stage = broadphase_.m_stageCurrent;

@@ -1,16 +1,18 @@
 #pragma once
 // The physics world's Bullet world: Bullet's, except that before each look for touching pairs
-// it works out again only the bounding boxes of static scenery that game code has moved. Bullet
-// works out every object's box before every look, and a walled town is mostly static blocks.
-// Only the physics folder's .cpp files include this header: it brings in Bullet.
+// it works out again only the bounding boxes of objects that can have moved. Bullet works out
+// every object's box before every look, and a walled town is mostly static blocks and bodies at
+// rest. Only the physics folder's .cpp files include this header: it brings in Bullet.
 //
-// A static object's box follows from its pose and shape alone, which only the physics world sets
-// (and then calls MarkSceneryMoved), so an unmoved block's new box is the box it has. Handing the
-// same box to the broadphase again changes nothing in its trees; it only keeps the object among
-// those updated in this round, so that the broadphase never sets it aside as resting. That
-// bookkeeping is done here, exactly as the broadphase does it, without working out the box.
+// The box of static scenery or of a body asleep follows from its poses and shape alone, so when
+// they are those it was last worked out from, its new box is the box it has. Handing the same
+// box to the broadphase again changes nothing in its trees; it only keeps the object among those
+// updated in this round, so that the broadphase never sets it aside as resting. That bookkeeping
+// is done here, exactly as the broadphase does it, without working out the box.
 
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 namespace ct {
 
@@ -19,13 +21,25 @@ class SceneryBoundsWorld final : public btDiscreteDynamicsWorld {
   SceneryBoundsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
                      btConstraintSolver* solver, btCollisionConfiguration* config);
 
-  /// A static object's pose or shape was set: its box is worked out at the next look.
-  static void MarkSceneryMoved(btCollisionObject& object);
-
   void updateAabbs() override;
+  /// Bullet's, and the object's box is worked out at the next look whatever it was before.
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
 
  private:
+  /// What an object's box was last worked out from, by the object's place in the world.
+  struct WorkedOut {
+    const btCollisionObject* object = nullptr;
+    const btCollisionShape* shape = nullptr;
+    btTransform pose = btTransform::getIdentity();
+    btTransform interpolationPose = btTransform::getIdentity();
+  };
+
+  /// Whether `object` is static scenery or a body asleep whose box was worked out from the
+  /// shape and poses it has now.
+  bool Unmoved(const btCollisionObject& object) const;
+
   btDbvtBroadphase& broadphase_;
+  std::vector<WorkedOut> workedOut_;
 };
 
 }  // namespace ct
