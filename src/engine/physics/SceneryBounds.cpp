@@ -21,17 +21,6 @@ void LinkFirst(btDbvtProxy* item, btDbvtProxy*& list) {
   list = item;
 }
 
-// Objects that only game code moves: static scenery (a collision object of its own; a kinematic
-// body counts as static to Bullet, and moves every step) and bodies asleep. A compound's children
-// may move within it while its poses stay.
-bool MovesOnlyWhenMoved(const btCollisionObject& o) {
-  if (o.getCollisionShape()->isCompound()) return false;
-  if (o.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) {
-    return o.isStaticObject() && !o.isKinematicObject();
-  }
-  return o.getActivationState() == ISLAND_SLEEPING && !o.isStaticOrKinematicObject();
-}
-
 }  // namespace
 
 SceneryBoundsWorld::SceneryBoundsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
@@ -47,27 +36,43 @@ void SceneryBoundsWorld::addCollisionObject(btCollisionObject* object, int group
   if (index < workedOut_.size()) workedOut_[index] = {};
 }
 
-bool SceneryBoundsWorld::Unmoved(const btCollisionObject& o) const {
-  const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
-  const std::size_t index = std::size_t(o.getWorldArrayIndex());
-  if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT || index >= workedOut_.size() ||
-      !MovesOnlyWhenMoved(o)) {
-    return false;
+// Objects that only game code moves: static scenery (a collision object of its own; a kinematic
+// body counts as static to Bullet, and moves every step) and bodies asleep. A compound's children
+// may move within it while its poses stay.
+SceneryBoundsWorld::WorkedOut::Kind SceneryBoundsWorld::KindOf(const btCollisionObject& o) {
+  using Kind = WorkedOut::Kind;
+  if (o.getCollisionShape()->isCompound()) return Kind::Other;
+  if (o.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) {
+    return o.isStaticObject() && !o.isKinematicObject() ? Kind::Scenery : Kind::Other;
   }
-  const WorkedOut& w = workedOut_[index];
-  return w.object == &o && w.shape == o.getCollisionShape() && w.pose == o.getWorldTransform() &&
-         w.interpolationPose == o.getInterpolationWorldTransform();
+  return o.isStaticOrKinematicObject() ? Kind::Other : Kind::Body;
+}
+
+bool SceneryBoundsWorld::Unmoved(const btCollisionObject& o, const WorkedOut& last) const {
+  if (last.object != &o || last.shape != o.getCollisionShape()) return false;
+  switch (last.kind) {
+    case WorkedOut::Kind::Other: return false;
+    case WorkedOut::Kind::Scenery: break;
+    case WorkedOut::Kind::Body:
+      if (o.getActivationState() != ISLAND_SLEEPING ||
+          !(last.interpolationPose == o.getInterpolationWorldTransform())) {
+        return false;
+      }
+      break;
+  }
+  const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+  return proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT && last.pose == o.getWorldTransform();
 }
 
 void SceneryBoundsWorld::updateAabbs() {
   workedOut_.resize(std::size_t(m_collisionObjects.size()));
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* object = m_collisionObjects[i];
-    if (!Unmoved(*object)) {
+    WorkedOut& last = workedOut_[std::size_t(i)];
+    if (!Unmoved(*object, last)) {
       updateSingleAabb(object);
-      workedOut_[std::size_t(i)] = {object, object->getCollisionShape(),
-                                    object->getWorldTransform(),
-                                    object->getInterpolationWorldTransform()};
+      last = {object, object->getCollisionShape(), KindOf(*object), object->getWorldTransform(),
+              object->getInterpolationWorldTransform()};
       continue;
     }
     // What the broadphase does with a box that its object's tree leaf already holds.

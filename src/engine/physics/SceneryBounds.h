@@ -30,13 +30,17 @@ class SceneryBoundsWorld final : public btDiscreteDynamicsWorld {
   struct WorkedOut {
     const btCollisionObject* object = nullptr;
     const btCollisionShape* shape = nullptr;
+    /// Static scenery (its only pose is its world pose), a body, or neither (never kept).
+    enum class Kind { Other, Scenery, Body } kind = Kind::Other;
     btTransform pose = btTransform::getIdentity();
     btTransform interpolationPose = btTransform::getIdentity();
   };
 
   /// Whether `object` is static scenery or a body asleep whose box was worked out from the
   /// shape and poses it has now.
-  bool Unmoved(const btCollisionObject& object) const;
+  bool Unmoved(const btCollisionObject& object, const WorkedOut& last) const;
+  /// Which of the kinds that keep their boxes `object` is.
+  static WorkedOut::Kind KindOf(const btCollisionObject& object);
 
   btDbvtBroadphase& broadphase_;
   std::vector<WorkedOut> workedOut_;
