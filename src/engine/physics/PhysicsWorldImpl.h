@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -427,6 +428,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   // Reused by each query's sync.
   std::vector<BodyRecord*> movedBodies_;
   std::vector<ColliderRecord*> movedColliders_;
+  // Reused by each query: the broadphase's candidates, and the hits in creation order.
+  std::vector<const btCollisionObject*> queryCandidates_;
+  std::vector<std::pair<uint32_t, RaycastHit>> rayHits_;
+  std::vector<std::pair<uint32_t, Collider*>> overlapHits_;
 };
 
 }  // namespace ct
