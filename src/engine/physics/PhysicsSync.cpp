@@ -491,6 +491,15 @@ void PhysicsWorld::Impl::SetLocalPose(ColliderRecord& c, const Pose& local) {
 void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
   Collider& col = *c.component;
   SceneObject& object = col.Object();
+  const Scene& scene = object.GetScene();
+  // Nothing that the scene tells of has changed since this collider was last synced (switches,
+  // activity, parents, bodies, its pose): only its shape fields and material can have.
+  const ColliderRecord::SyncedVersions now{scene.ActivityVersion(), switches_, bodiesVersion_,
+                                           scene.HierarchyVersion(),
+                                           object.transform.WorldVersion()};
+  if (now == c.synced && col.Shape() == c.appliedShape && col.material == c.appliedMaterial) {
+    return;
+  }
   ResolveOwner(c);
 
   bool active = col.enabled && ObjectAlive(col) && !c.ownerPending;
@@ -543,6 +552,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     }
   }
   if (col.material != c.appliedMaterial) ApplyMaterial(c);
+  c.synced = {scene.ActivityVersion(), switches_, bodiesVersion_, scene.HierarchyVersion(),
+              object.transform.WorldVersion()};
 }
 
 bool PhysicsWorld::Impl::BuildShape(ColliderRecord& c, const ColliderShape& shape, Vec3 scale) {

@@ -204,6 +204,12 @@ struct ColliderRecord {
   PhysicsMaterialCombine frictionCombine = PhysicsMaterialCombine::Average;
   PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
 
+  /// What the scene told of when it was last synced (kUnknownVersion: not yet).
+  struct SyncedVersions {
+    uint64_t activity = kUnknownVersion, switches = kUnknownVersion, bodies = kUnknownVersion,
+             hierarchy = kUnknownVersion, world = kUnknownVersion;
+    bool operator==(const SyncedVersions&) const = default;
+  } synced;
   /// Whether a step has synced it since it was made: until then queries sync it fully.
   bool settled = false;
   bool warnedMeshOnBody = false;
