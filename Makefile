@@ -1,12 +1,14 @@
 # Cubetown: the two commands of the README, and the builds behind them.
 #   make play   installs what is needed, builds the release game and starts it in a window
 #   make test   installs what is needed, builds the debug configuration and runs the tests
-# Also: make test-asan (tests under address + undefined sanitizers), make bench, make check-assets,
+#               (SANITIZE=ON: the same suite built and run under address + undefined sanitizers)
+# Also: make test-asan (the same as make test SANITIZE=ON), make bench, make check-assets,
 # make fuzz-build / make fuzz (the readers of outside files under libFuzzer, see fuzz/).
 
 JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON: every warning stops the build. Players build without it.
 WERROR ?= OFF
+SANITIZE ?= OFF
 CMAKE_GEN = -G Ninja
 CMAKE_FLAGS = $(CMAKE_GEN) -DCUBETOWN_WERROR=$(WERROR)
 
@@ -33,17 +35,24 @@ PLAY_ARGS ?=
 play: release
 	./build/release/src/cubetown $(PLAY_ARGS)
 
-test: debug
-	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
-
-# Mesa's software driver is loaded by hand before the tests: otherwise it is unloaded when a GL
-# context ends and the leak checker reports its leftovers as leaks from an unknown module.
+# Under the sanitizers, Mesa's software driver is loaded by hand before the tests: otherwise it is
+# unloaded when a GL context ends and the leak checker reports its leftovers as leaks from an
+# unknown module.
 MESA_DRIVER := $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so))
+ifeq ($(SANITIZE),ON)
+TEST_BUILD = asan
+TEST_ENV = LD_PRELOAD=$(MESA_DRIVER) ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+  UBSAN_OPTIONS=print_stacktrace=1
+else
+TEST_BUILD = debug
+TEST_ENV =
+endif
 
-test-asan: asan
-	LD_PRELOAD=$(MESA_DRIVER) ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+test: $(TEST_BUILD)
+	$(TEST_ENV) ctest --test-dir build/$(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+test-asan:
+	$(MAKE) test SANITIZE=ON
 
 bench: release
 	./tools/bench.sh

@@ -1,8 +1,11 @@
 // The autoplay bot in the demo level: how long in game time it takes to clear level 1 from the
-// first spawn point, and how many of the five levels it clears, each from its first spawn point.
-// The town's graph leads to the first level's gems; the others the bot makes for off the graph.
+// first spawn point, and how many of the five levels it clears, each from its first spawn point,
+// with the game seconds each took.
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <array>
 
 #include "engine/core/Log.h"
 #include "launch/BotRun.h"
@@ -31,16 +34,22 @@ BENCHMARK(BotLevelOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BotLevels(benchmark::State& state) {
   Log::SetEcho(false);
   int cleared = 0;
+  std::array<double, kLevels> seconds{};
   for (auto _ : state) {
     cleared = 0;
     for (int level = 1; level <= kLevels; ++level) {
       const BotRunResult run = RunBot({.assetsDir = kAssets, .level = level, .limitSeconds = kLevelLimitSeconds});
       if (!run.error.empty()) state.SkipWithError(run.error.c_str());
       cleared += run.cleared ? 1 : 0;
+      seconds[std::size_t(level - 1)] = run.gameSeconds;
     }
   }
   ResetProcessWideValues();
   state.counters["bot_levels_cleared[]"] = cleared;
+  // A level not cleared shows the whole limit.
+  for (int level = 2; level <= kLevels; ++level) {
+    state.counters[fmt::format("bot_level{}_game_s[s]", level)] = seconds[std::size_t(level - 1)];
+  }
   Log::SetEcho(true);
 }
 BENCHMARK(BotLevels)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -627,10 +627,13 @@ level.append(group("Enemies", [
 
 # --------------------------------------------------------------------------------------------
 # The autoplay bot's navigation graph ("Bot Navigation", docs/bot-navigation.md): nodes where
-# the player's feet stand, each with the nodes reached from it and how. It covers the first
-# level's gems (1-10) and leads to every checkpoint and spawn point, round the houses and the
-# stalls with 1.5 m to spare. Stairs are climbed with a hop per step (jump) and walked down.
+# the player's feet stand, each with the nodes reached from it and how. It leads to every gem,
+# checkpoint and spawn point, round the houses, the stalls and the pool, and keeps 1.5 m clear
+# of the lava and the spikes. Stairs are climbed with a hop per step (jump) and walked down;
+# roofs are left by walking off their edge. Gems on awnings, roofs and in the water are reached
+# from a node within 5 m across the ground (they fly to the player from 5.5 m).
 NAV = "Bot Navigation/"
+TOWER_LIFT = "Level/Clock Tower/Tower Lift"
 nav_nodes = [
     # name, (x, feet height, z), {kind: [names]}
     ("Meadow", (0, 0, 20), {"walk": ["Meadow West", "Meadow East", "High Street"]}),
@@ -639,34 +642,87 @@ nav_nodes = [
     ("High Street", (0, 0, 10), {"walk": ["Meadow", "Square South", "West Lane", "East Lane"]}),
     ("West Lane", (-14, 0, 8), {"walk": ["Meadow West", "High Street", "Square South", "Park Gate"]}),
     ("East Lane", (12, 0, 8), {"walk": ["Meadow East", "High Street", "Square South"]}),
-    ("Square South", (0, 0, 4), {"walk": ["High Street", "West Lane", "East Lane", "Checkpoint 1"]}),
-    ("Checkpoint 1", (0, 0, -2), {"walk": ["Square South", "Square North"]}),
-    ("Square North", (0, 0, -10), {"walk": ["Checkpoint 1", "Square West", "Square East", "Bridge South"]}),
-    ("Square West", (-10.5, 0, -10), {"walk": ["Square North"]}),
-    ("Square East", (10.5, 0, -10.5), {"walk": ["Square North"]}),
-    ("Park Gate", (-26, 0, 8), {"walk": ["West Lane", "Checkpoint 2"]}),
-    ("Checkpoint 2", (-26, 0, -3), {"walk": ["Park Gate"]}),
+    ("Square South", (0, 0, 4), {"walk": ["High Street", "West Lane", "East Lane", "Checkpoint 1", "Stall Lane West",
+                                          "Stall Lane East"]}),
+    ("Checkpoint 1", (0, 0, -2), {"walk": ["Square South", "Square North", "Stall Lane West", "Stall Lane East"]}),
+    ("Square North", (0, 0, -10), {"walk": ["Checkpoint 1", "Square West", "Square East", "Bridge South",
+                                            "Canal South East"]}),
+    ("Square West", (-10.5, 0, -10), {"walk": ["Square North", "Canal South Middle", "Canal South East"]}),
+    ("Square East", (10.5, 0, -10.5), {"walk": ["Square North", "Canal Steps"]}),
+    ("Park Gate", (-26, 0, 8), {"walk": ["West Lane", "Checkpoint 2", "Pool Lane"]}),
+    ("Checkpoint 2", (-26, 0, -3), {"walk": ["Park Gate", "Park North"]}),
     ("Bridge South", (0, 0, -12), {"walk": ["Square North", "Bridge North"]}),
     ("Bridge North", (0, 0.35, -20), {"walk": ["Bridge South", "Checkpoint 3"]}),
-    ("Checkpoint 3", (0, 0, -22), {"walk": ["Bridge North", "Canal Stairs Foot", "Old Town East", "Old Town West"]}),
-    # Up to the old town's rooftops: the canal house's stairs, its roof, the guild hall's stairs.
+    ("Checkpoint 3", (0, 0, -22), {"walk": ["Bridge North", "Canal Stairs Foot", "Old Town East", "Old Town West",
+                                            "Clock Street"]}),
+    # The lanes between the stalls: the awnings' gems, the crate stacks' and the tailor's roof.
+    ("Stall Lane West", (-8, 0, -0.9), {"walk": ["Checkpoint 1", "Square South", "Tailor East"]}),
+    ("Stall Lane East", (8, 0, -0.9), {"walk": ["Checkpoint 1", "Square South"]}),
+    ("Tailor East", (-14, 0, 1), {"walk": ["Stall Lane West"]}),
+    # Round the pool: its steps for the gem at the south end, its north side for the other.
+    ("Pool Lane", (-34, 0, 8), {"walk": ["Park Gate", "Pool Steps"]}),
+    ("Pool Steps", (-34, 0, 5), {"walk": ["Pool Lane"]}),
+    ("Park North", (-26, 0, -9.5), {"walk": ["Checkpoint 2", "Pool North", "West Bridge South"]}),
+    ("Pool North", (-34, 0, -8.5), {"walk": ["Park North"]}),
+    # The canal: along its south bank, 1.2 m from the water, for the gems in it; over the west
+    # and east bridges.
+    ("West Bridge South", (-28, 0, -12.5), {"walk": ["Park North", "West Bridge Middle", "Canal South West"]}),
+    ("West Bridge Middle", (-28, 0.35, -17), {"walk": ["West Bridge South", "Old Town West"]}),
+    ("Canal South West", (-20, 0, -12.8), {"walk": ["West Bridge South", "Canal South Middle"]}),
+    ("Canal South Middle", (-14, 0, -12.8), {"walk": ["Canal South West", "Canal South East", "Square West"]}),
+    ("Canal South East", (-6, 0, -12.5), {"walk": ["Canal South Middle", "Square West", "Square North"]}),
+    ("Canal Steps", (10, 0, -12.8), {"walk": ["Square East", "Ferry Bank"]}),
+    ("Ferry Bank", (16.5, 0, -12.8), {"walk": ["Canal Steps", "East Bridge South"]}),
+    ("East Bridge South", (28, 0, -12.5), {"walk": ["Ferry Bank", "East Bridge Middle"]}),
+    ("East Bridge Middle", (28, 0.35, -17), {"walk": ["East Bridge South", "East Bridge North"]}),
+    ("East Bridge North", (28, 0, -22), {"walk": ["East Bridge Middle", "Old Town East", "Lava Yard East"]}),
+    # Up to the old town's rooftops: the canal house's stairs, its roof, the guild hall's stairs,
+    # over the street bridge to the inn, down onto the east canal house and into the lane.
     ("Canal Stairs Foot", (-4.9, 0, -23.5), {"walk": ["Checkpoint 3"], "jump": ["Canal Roof Landing"]}),
     ("Canal Roof Landing", (-4.9, 3.0, -31), {"walk": ["Canal Stairs Foot", "Canal Roof"]}),
-    ("Canal Roof", (-8, 3.1, -32), {"walk": ["Canal Roof Landing", "Guild Stairs Foot"]}),
-    ("Guild Stairs Foot", (-13, 3.1, -25.5), {"walk": ["Canal Roof"], "jump": ["Alley Bridge"]}),
-    ("Alley Bridge", (-13, 6.05, -35), {"walk": ["Guild Stairs Foot", "Guild Roof"]}),
-    ("Guild Roof", (-10, 6.1, -38.5), {"walk": ["Alley Bridge", "Checkpoint 4"]}),
+    ("Canal Roof", (-8, 3.1, -32), {"walk": ["Canal Roof Landing", "Canal Roof South"]}),
+    ("Canal Roof South", (-8, 3.1, -27.5), {"walk": ["Canal Roof", "Guild Stairs Corner"]}),
+    # The guild hall's stairs are climbed from their foot northwards, never from the side: a
+    # hop across them would carry the player over their far edge.
+    ("Guild Stairs Corner", (-11, 3.1, -24.5), {"walk": ["Canal Roof South", "Guild Stairs Foot"]}),
+    ("Guild Stairs Foot", (-13, 3.1, -24.45), {"radius": 0.6, "walk": ["Guild Stairs Corner"], "jump": ["Guild Stairs"]}),
+    ("Guild Stairs", (-13, 4.55, -28.3), {"walk": ["Guild Stairs Foot"], "jump": ["Alley Bridge"]}),
+    ("Alley Bridge", (-13, 6.05, -35), {"walk": ["Guild Stairs", "Guild Roof"]}),
+    ("Guild Roof", (-10, 6.1, -38.5), {"walk": ["Alley Bridge", "Checkpoint 4", "Street Bridge Middle"]}),
     ("Checkpoint 4", (-9, 6.1, -42), {"walk": ["Guild Roof"]}),
+    ("Street Bridge Middle", (0, 6.05, -39), {"walk": ["Guild Roof", "Inn Roof"]}),
+    ("Inn Roof", (10, 6.1, -38.5), {"walk": ["Street Bridge Middle", "Canal Roof East"]}),
+    ("Canal Roof East", (10, 3.1, -31), {"walk": ["East Lane Middle"]}),
     # The lane between the old town's east houses to the lava yard.
-    ("Old Town East", (16, 0, -22.5), {"walk": ["Checkpoint 3", "East Lane North"]}),
-    ("East Lane North", (16, 0, -40), {"walk": ["Old Town East", "Checkpoint 5"]}),
+    ("Old Town East", (16, 0, -22.5), {"walk": ["Checkpoint 3", "East Lane North", "East Lane Middle",
+                                                "East Bridge North"]}),
+    ("East Lane Middle", (16, 0, -29), {"walk": ["Old Town East", "East Lane North"]}),
+    ("East Lane North", (16, 0, -40), {"walk": ["Old Town East", "East Lane Middle", "Checkpoint 5",
+                                                "Lava Yard West"]}),
     ("Checkpoint 5", (18, 0, -45), {"walk": ["East Lane North"]}),
+    # Along the lava basin's south side for the stepping stones' gems, north of the spikes to
+    # the updraft, which lifts the player to the sky platform; off its west edge to the lane
+    # along the clock square.
+    ("Lava Yard West", (22, 0, -40.5), {"walk": ["East Lane North", "Lava Yard Middle"]}),
+    ("Lava Yard Middle", (25, 0, -40.5), {"walk": ["Lava Yard West", "Lava Yard East"]}),
+    ("Lava Yard East", (28, 0, -40.5), {"walk": ["Lava Yard Middle", "Spike Lane", "East Bridge North"]}),
+    ("Spike Lane", (34, 0, -41.5), {"walk": ["Lava Yard East", "Updraft Approach"]}),
+    ("Updraft Approach", (39.5, 0, -42), {"walk": ["Spike Lane", "Updraft Foot"]}),
+    ("Updraft Foot", (38, 0, -49), {"radius": 1.5, "ride": ["Sky Platform Top"]}),
+    ("Sky Platform Top", (38, 7.5, -52.45), {"walk": ["Clock Lane East"]}),
+    ("Clock Lane East", (32, 0, -53), {"walk": ["Lift Foot"]}),
+    # The clock tower's lift up to the balcony and back down; the clock square to the high street.
+    ("Lift Foot", (5, 0, -50), {"walk": ["Clock Lane East", "Clock Street"], "wait": ["On Lift"]}),
+    ("Clock Street", (0, 0, -44), {"walk": ["Lift Foot", "Checkpoint 3"]}),
+    ("On Lift", (5, 0.4, -53.5), {"carrier": TOWER_LIFT, "ride": ["Balcony Top", "Lift Foot"]}),
+    ("Balcony Top", (1.5, 10.0, -53.5), {"wait": ["On Lift"]}),
     # West along the canal to the mill hill's ramp.
-    ("Old Town West", (-28, 0, -22), {"walk": ["Checkpoint 3", "Mill Lane"]}),
+    ("Old Town West", (-28, 0, -22), {"walk": ["Checkpoint 3", "Mill Lane", "West Bridge Middle"]}),
     ("Mill Lane", (-28, 0, -29), {"walk": ["Old Town West", "Mill Ramp Foot"]}),
     ("Mill Ramp Foot", (-36, 0, -29.5), {"walk": ["Mill Lane", "Mill Hill Top"]}),
-    ("Mill Hill Top", (-36, 2.0, -38), {"walk": ["Mill Ramp Foot", "Checkpoint 6"]}),
+    ("Mill Hill Top", (-36, 2.0, -38), {"walk": ["Mill Ramp Foot", "Checkpoint 6", "Mill Hill West"]}),
     ("Checkpoint 6", (-33, 2.0, -40), {"walk": ["Mill Hill Top"]}),
+    ("Mill Hill West", (-39.5, 2.0, -42), {"walk": ["Mill Hill Top"]}),
 ]
 
 
@@ -674,11 +730,15 @@ def nav_graph():
     names = {n for n, _, _ in nav_nodes}
     children = []
     for name, at, links in nav_nodes:
-        for targets in links.values():
-            for t in targets:
+        node = {}
+        for kind, v in links.items():
+            if kind in ("radius", "carrier"):
+                node[kind] = v
+                continue
+            for t in v:
                 assert t in names, (name, t)
-        children.append({"name": name, "position": list(at),
-                         "components": [{"NavNode": {k: [NAV + t for t in v] for k, v in links.items()}}]})
+            node[kind] = [NAV + t for t in v]
+        children.append({"name": name, "position": list(at), "components": [{"NavNode": node}]})
     return group("Bot Navigation", children)
 
 

@@ -8,6 +8,7 @@
 #include "ads/AdsSystem.h"
 #include "combat/Health.h"
 #include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -33,6 +34,10 @@ constexpr float kStepAcross = 3.0f;
 constexpr float kStepDown = 0.3f;
 // Seconds on the ground before a jump link jumps, so that it is a plain jump, not a chained one.
 constexpr double kSettleSeconds = 0.2;
+// Across the ground, how near an enemy running at the player (faster than kChargeSpeed, m/s,
+// towards him) makes the bot stand and wait for it.
+constexpr float kChargeRange = 7.0f;
+constexpr float kChargeSpeed = 1.0f;
 // How long the bot steers onto an enemy it jumped at.
 constexpr double kStompSeconds = 0.8;
 // Real seconds between presses of the watch button while the video is not ready.
@@ -205,10 +210,14 @@ InputSample AutoPlayer::Sample(double now) {
       lastNode_ = graph_.Nearest(feet);
       return Sample(now);
     }
-    // Riding: stay on the carried node until the next one is near and not above the feet.
+    // Riding: stay on the carried node until the next one is near, not above the feet and not
+    // far below them (a lift on its way down steps off at the bottom, not at the top).
     // Waiting: stay until the carried node comes near, at about the height of this one.
     const float stepAcross = graph_.Radius(next) + kStepAcross;
-    if (kind == NavLink::Ride && (Across(feet, goal) > stepAcross || feet.y < goal.y - kStepDown)) goal = from;
+    if (kind == NavLink::Ride &&
+        (Across(feet, goal) > stepAcross || feet.y < goal.y - kStepDown || feet.y > goal.y + kNodeHeight)) {
+      goal = from;
+    }
     if (kind == NavLink::Wait && (Across(from, goal) > stepAcross || std::abs(from.y - goal.y) > kNodeHeight)) {
       goal = from;
     }
@@ -234,16 +243,25 @@ InputSample AutoPlayer::Sample(double now) {
 
   Vec3 steer = Steer(feet, goal);
   // Enemies in the way are stomped: jump at them and steer onto them until landing.
+  // One running at the player is awaited standing: met at a run, it is under the player
+  // before a jump has lifted him over it.
   SceneObject* enemy = nullptr;
   float enemyDistance = kStompRange;
+  bool charged = false;
   for (SceneObject* e : scene.FindAllWithTag(kEnemyTag)) {
     const Vec3 at = e->transform.Position();
     const float d = Across(feet, at);
-    if (d < enemyDistance && std::abs(at.y - player->transform.Position().y) < 2) {
+    if (std::abs(at.y - player->transform.Position().y) >= 2) continue;
+    if (d < enemyDistance) {
       enemyDistance = d;
       enemy = e;
     }
+    const RigidBody* body = e->GetComponent<RigidBody>();
+    const Vec3 v = body ? body->Velocity() : Vec3(0);
+    charged = charged || (d < kChargeRange && d > 1e-3f &&
+                          glm::dot(Vec2(v.x, v.z), Vec2(feet.x - at.x, feet.z - at.z)) / d > kChargeSpeed);
   }
+  if (charged && grounded) steer = Vec3(0);
   if (enemy && grounded && now >= stompUntil_) {
     Log::Info("Bot: stomping " + enemy->Path());
     jump = true;

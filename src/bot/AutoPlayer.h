@@ -3,8 +3,9 @@
 // frame it reads where the player, the camera, the gems, the checkpoints and the enemies are,
 // picks the cheapest gem or checkpoint to reach next through the level's navigation graph, and
 // steers there along the graph's links, jumping, waiting and riding as each link asks. It stomps
-// enemies in its way and, when the level is lost, presses the button that watches the rewarded
-// video, once. It never moves the player or writes a field.
+// enemies in its way (standing to wait for one that runs at it) and, when the level is lost,
+// presses the button that watches the rewarded video, once. It never moves the player or writes
+// a field.
 
 #include <set>
 #include <string>

@@ -69,7 +69,7 @@ bool NavGraph::Alive() const {
   return true;
 }
 
-Vec3 NavGraph::Position(int n) const { return nodes_[std::size_t(n)].object->transform.Position(); }
+Vec3 NavGraph::Position(int n) const { return nodes_[std::size_t(n)].node->Feet(); }
 
 float NavGraph::Radius(int n) const { return nodes_[std::size_t(n)].node->radius; }
 

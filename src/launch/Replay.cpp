@@ -10,6 +10,7 @@
 #include "engine/core/JsonParse.h"
 #include "engine/core/FileRead.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 #include "front_end/MainMenu.h"
 
 namespace ct {
@@ -28,8 +29,6 @@ constexpr std::array<std::string_view, 9> kFields = {"version", "scene",  "seed"
                                                      "bot",     "stored", "columns", "frames"};
 // No screen the game runs on reports more fingers than this (as input scripts allow).
 constexpr int kMaxTouches = 10;
-// The engine caps a frame at a third of a second; a recorded frame is never longer than this.
-constexpr double kMaxFrameSeconds = 1.0;
 
 std::string Excerpt(const Json& value) { return JsonExcerpt(value); }
 
@@ -50,8 +49,8 @@ std::string ReadFrame(const Json& json, ReplayFrame& frame) {
     return fmt::format("\"{}\" must be {}, found {}", kColumns[column], expected, Excerpt(json[column]));
   };
   const Json& seconds = json[0];
-  if (!seconds.is_number() || !(seconds.get<double>() > 0) || seconds.get<double>() > kMaxFrameSeconds) {
-    return wrong(0, "a number of seconds above 0 and at most 1");
+  if (!seconds.is_number() || !(seconds.get<double>() > 0) || seconds.get<double>() > kLongestRealFrameSeconds) {
+    return wrong(0, fmt::format("a number of seconds above 0 and at most {}", kLongestRealFrameSeconds));
   }
   frame.seconds = seconds.get<float>();
   for (std::size_t a = 0; a < kInputAxisCount; ++a) {

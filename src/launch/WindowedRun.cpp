@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -107,7 +108,7 @@ Result<void> RunWindowed(const WindowedRunOptions& options, const EngineFactory&
     const bool replaying = !options.frameTimes.empty();
     float seconds = replaying                        ? options.frameTimes[std::size_t(frame - 1)]
                     : options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
-                                                    : float(std::chrono::duration<double>(now - last).count());
+                                                    : std::min(float(std::chrono::duration<double>(now - last).count()), kLongestRealFrameSeconds);
     last = now;
     // A scene requested during the frame replaces the drawn one only at its end.
     const std::string drawnScene = engine->CurrentScene().Name();

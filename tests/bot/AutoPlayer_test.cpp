@@ -114,6 +114,64 @@ TEST_F(AutoPlayerTest, WaitsForTheLiftAndRidesItUpToALedge) {
       << "it starts from the nearest node, waits there, then rides";
 }
 
+TEST(AutoPlayerLift, RidesALiftThatCarriesItsNodeUpAndDown) {
+  // The lift goes 10 m up and down past a ledge 4 m up. Its node is not its child (a lift lets
+  // go of its children as it is created) but names the lift as its carrier. Going down, the bot
+  // stays on until the lift is near the ground: stepping off at the ledge's height would drop
+  // it 4 m.
+  constexpr float kHighestStepOff = 1.7f;
+  struct Case {
+    const char* name;
+    Vec3 start;
+    Vec3 flag;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"up from the ground onto the ledge", {0, 0, -3}, {0, 5, 9}, "Ledge Top"},
+      {"down from the ledge to the ground", {0, 4, 8.5f}, {0, 1, -2}, "Ground"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld world;
+    Floor(world.Scene());
+    world.engine.GetInput().AddSource(std::make_unique<AutoPlayer>(world.engine));
+    StaticBox(world.Scene(), "Ledge", {0, 2, 8.5f}, {3, 4, 3});
+    SceneObject& lift = world.Spawn("templates/level_objects/Lift.json", {0, 0.2f, 4});
+    SceneObject& nav = Place(world.Scene(), "Nav", Vec3(0));
+    NavNode& ground = Place(world.Scene(), "Ground", {0, 0, 1}, IdentityRotation(), &nav).AddComponent<NavNode>();
+    NavNode& top = Place(world.Scene(), "Ledge Top", {0, 4, 7.6f}, IdentityRotation(), &nav).AddComponent<NavNode>();
+    SceneObject& onLift = Place(world.Scene(), "On Lift", {0, 0.4f, 4}, IdentityRotation(), &nav);
+    NavNode& carried = onLift.AddComponent<NavNode>();
+    carried.carrier = &lift;
+    ground.wait = {&onLift};
+    top.wait = {&onLift};
+    carried.ride = {&ground.Object(), &top.Object()};
+    world.Camera(200);
+    PlayerMove& player = world.Player(c.start);
+    SceneObject& flag = Place(world.Scene(), "Flag", c.flag);
+    flag.tag = "Respawn";
+    LogCapture log;
+    auto feet = [&] { return player.GetTransform().Position() - Vec3(0, 1, 0); };
+    const Vec3 end = c.flag - Vec3(0, 1, 0);
+    // The feet's height as they first leave the lift's top after riding it.
+    bool rode = false;
+    float steppedOffAt = -1;
+    const bool there = world.RunUntil(
+        [&] {
+          const Vec3 at = feet(), deck = lift.transform.Position();
+          const bool onDeck = std::abs(at.x - deck.x) < 1.25f && std::abs(at.z - deck.z) < 1.25f;
+          rode = rode || (onDeck && std::abs(at.y - deck.y - 0.2f) < 0.2f);
+          if (rode && !onDeck && steppedOffAt < 0) steppedOffAt = at.y;
+          return std::abs(at.y - end.y) < 0.5f && glm::length(Vec2(at.x - end.x, at.z - end.z)) < 2;
+        },
+        3000);
+    EXPECT_TRUE(there) << "the bot ended at " << feet().x << ", " << feet().y << ", " << feet().z;
+    EXPECT_TRUE(log.Contains(LogLevel::Info, std::string("Bot: Flag by Nav/") + c.to + " (ride)"));
+    EXPECT_TRUE(rode);
+    EXPECT_LT(steppedOffAt, end.y + kHighestStepOff) << "it steps off where the lift is level with the node it rides to";
+  }
+}
+
 TEST_F(AutoPlayerTest, StompsAnEnemyInTheWay) {
   NavNode& a = Node("A", {0, 0, 0});
   Node("B", {0, 0, 16});

@@ -149,7 +149,8 @@ TEST_F(ReplayFiles, TextReadsBackExactly) {
   odd.input.axes = {0.1f, -1.0f, 0.33333334f};
   odd.input.buttons[std::size_t(InputButton::Escape)].held = true;
   odd.input.touches = 2;
-  r.frames = {odd, ReplayFrame{.seconds = 1.0f / 3}};
+  // A window's first frame on a busy machine, after the level has loaded, may last seconds.
+  r.frames = {odd, ReplayFrame{.seconds = 1.0f / 3}, ReplayFrame{.seconds = 2.1929533f}};
   const std::string text = ReplayText(r);
   auto back = ParseReplay(text, "odd.json");
   ASSERT_TRUE(back.Ok()) << back.Message();
@@ -158,6 +159,7 @@ TEST_F(ReplayFiles, TextReadsBackExactly) {
   EXPECT_EQ(back->stored, r.stored);
   EXPECT_EQ(back->frames[0].input.axes, odd.input.axes) << "floats read back bit for bit";
   EXPECT_EQ(back->frames[1].seconds, 1.0f / 3);
+  EXPECT_EQ(back->frames[2].seconds, 2.1929533f);
 
   auto empty = ParseReplay(ReplayText(Replay{.scene = "Drop"}), "empty.json");
   ASSERT_TRUE(empty.Ok()) << empty.Message();
@@ -201,7 +203,9 @@ TEST_F(ReplayFiles, DamagedOrNewerFilesNameTheFileAndThePlace) {
        "run.json: frame 2: \"Vertical\" must be a number from -1 to 1, found 1.5"},
       {"button", edit("0, 0, 0, 0]\n  ]", "0, 0, 2, 0]\n  ]"), "run.json: frame 2: \"Escape\" must be 0 or 1, found 2"},
       {"frame length", edit("[0.02,", "[0,"),
-       "run.json: frame 2: \"seconds\" must be a number of seconds above 0 and at most 1, found 0"},
+       "run.json: frame 2: \"seconds\" must be a number of seconds above 0 and at most 60, found 0"},
+      {"frame too long", edit("[0.02,", "[60.5,"),
+       "run.json: frame 2: \"seconds\" must be a number of seconds above 0 and at most 60, found 60.5"},
       {"touches", edit("0, 0]\n  ]", "0, -1]\n  ]"), "run.json: frame 2: \"touches\" must be a whole number from 0 to 10, found -1"},
       {"seed", edit("\"seed\": 1", "\"seed\": -1"), "run.json: \"seed\" must be a whole number, 0 or more, found -1"},
       {"bot", edit("\"bot\": false", "\"bot\": \"no\""), "run.json: \"bot\" must be true or false, found \"no\""},

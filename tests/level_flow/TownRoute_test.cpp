@@ -257,7 +257,9 @@ TEST_F(TownRoute, NeverGoesThroughSolidScenery) {
 
 TEST_F(TownRoute, TheBotsWalkingLinksGoThroughNoSolidScenery) {
   // The bot walks its graph's walking links straight, at the capsule's middle above the feet;
-  // its jumps climb stairs step by step, so only walking links are checked.
+  // its jumps climb stairs step by step, so only walking links are checked. A link down from a
+  // roof walks off its edge: across at the roof's height, then straight down.
+  constexpr float kDrop = 1.2f;
   Play(1);
   std::vector<std::string> problems;
   const NavGraph graph = NavGraph::Build(Scene(), problems);
@@ -267,7 +269,10 @@ TEST_F(TownRoute, TheBotsWalkingLinksGoThroughNoSolidScenery) {
   for (int n = 0; n < graph.Count(); ++n) {
     for (const NavEdge& link : graph.Links(n)) {
       if (link.kind != NavLink::Walk) continue;
-      SceneObject* wall = InTheWay(graph.Position(n) + middle, graph.Position(link.to) + middle);
+      const Vec3 from = graph.Position(n) + middle, to = graph.Position(link.to) + middle;
+      const Vec3 edge = to.y < from.y - kDrop ? Vec3(to.x, from.y, to.z) : to;
+      SceneObject* wall = InTheWay(from, edge);
+      if (!wall) wall = InTheWay(edge, to);
       EXPECT_EQ(wall, nullptr) << graph.Name(n) << " to " << graph.Name(link.to) << ": " << (wall ? wall->name : "")
                                << " under " << (wall && wall->Parent() ? wall->Parent()->name : "");
     }

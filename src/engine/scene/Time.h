@@ -5,6 +5,10 @@
 
 namespace ct {
 
+/// Longest real time a runner hands the engine for one frame, in seconds: a longer stall (a
+/// machine woken from sleep) counts as this long, so a recorded frame can always be read back.
+inline constexpr float kLongestRealFrameSeconds = 60;
+
 /// Time settings of the engine.
 struct TimeSettings {
   /// Length of one physics step in seconds.
