@@ -10,7 +10,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Engine.h"
