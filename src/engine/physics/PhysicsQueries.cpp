@@ -89,7 +89,8 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Ray(Vec3 origin, Vec3 direction, flo
   float reach = std::min(maxDistance, kQueryReach);
   PrepareQueries();
 
-  std::vector<const btCollisionObject*> found;
+  std::vector<const btCollisionObject*>& found = queryCandidates_;
+  found.clear();
   CandidateRay candidates;
   candidates.found = &found;
   for (int i = 0; i < 3; ++i) {
@@ -99,7 +100,8 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Ray(Vec3 origin, Vec3 direction, flo
   candidates.m_lambda_max = reach;
   broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * reach), candidates);
 
-  std::vector<std::pair<uint32_t, RaycastHit>> bySerial;
+  std::vector<std::pair<uint32_t, RaycastHit>>& bySerial = rayHits_;
+  bySerial.clear();
   for (const btCollisionObject* object : found) {
     ForEachCollider(object, [&](ColliderRecord& c) {
       if (!OnLayers(c, layers)) return;
@@ -147,12 +149,14 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(Vec3 center, float radius, La
   std::vector<Collider*> result;
   if (!(radius >= 0)) return result;
   PrepareQueries();
-  std::vector<const btCollisionObject*> found;
+  std::vector<const btCollisionObject*>& found = queryCandidates_;
+  found.clear();
   CandidateBox candidates;
   candidates.found = &found;
   broadphase_->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), candidates);
 
-  std::vector<std::pair<uint32_t, Collider*>> bySerial;
+  std::vector<std::pair<uint32_t, Collider*>>& bySerial = overlapHits_;
+  bySerial.clear();
   for (const btCollisionObject* object : found) {
     ForEachCollider(object, [&](ColliderRecord& c) {
       if (!OnLayers(c, layers)) return;

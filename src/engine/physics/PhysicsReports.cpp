@@ -188,10 +188,10 @@ void PhysicsWorld::Impl::GatherTouches() {
         if (m->getContactPoint(k).getDistance() <= 0) touching = k;
       }
     }
+    // A trigger pair's manifold holds the points of the last look's test only (see
+    // PhysicsDispatcher): a kept point would measure along the normal it was found with, which
+    // says nothing once the volumes have moved on.
     btManifoldPoint point = m->getContactPoint(std::max(touching, 0));
-    // A kept point of a trigger pair measures along the normal it was found with, which says
-    // nothing once the volumes have moved on: each step judges trigger pairs on new points only.
-    if (trigger) m->clearManifold();
     if (touching < 0) continue;
     ColliderRecord* c0 = ColliderOf(o0, point.m_index0);
     ColliderRecord* c1 = ColliderOf(o1, point.m_index1);

@@ -162,6 +162,7 @@ void PhysicsWorld::Impl::Clear() {
   bodies_.Clear();
   pairs_.Clear();
   aabbQueue_.clear();
+  triggerCarriers_.clear();
   movedObjects_.clear();
   unsettled_.clear();
   scene_ = nullptr;
@@ -231,12 +232,25 @@ void PhysicsWorld::Impl::SyncForQuery() {
     std::sort(colliders.begin(), colliders.end(), byIndex);
     colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
     for (BodyRecord* b : bodies) SyncBody(*b);
-    for (ColliderRecord* c : colliders) SyncColliderForQuery(*c);
+    // Only the bodies synced here, and those a synced collider leaves or joins, can need
+    // setting up again: every other body was set up by the pass before.
+    for (ColliderRecord* c : colliders) {
+      if (c->placedOn) bodies.push_back(c->placedOn);
+      SyncColliderForQuery(*c);
+      if (c->placedOn) bodies.push_back(c->placedOn);
+    }
+    std::sort(bodies.begin(), bodies.end(), byIndex);
+    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
   }
   NoteSynced();
-  bodies_.ForEach([&](BodyRecord& b) {
+  auto configure = [&](BodyRecord& b) {
     if (b.shapeDirty || b.participating != b.inWorld) ConfigureBody(b);
-  });
+  };
+  if (everything) {
+    bodies_.ForEach(configure);
+  } else {
+    for (BodyRecord* b : movedBodies_) configure(*b);
+  }
   retiredShapes_.clear();
 }
 
@@ -405,17 +419,17 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
-  bodies_.ForEach([&](BodyRecord& b) {
-    if (!b.inWorld || b.triggers.empty()) return;
-    const btTransform& bodyPose = b.body->getWorldTransform();
-    for (ColliderRecord* c : b.triggers) {
+  for (BodyRecord* b : triggerCarriers_) {
+    if (!b->inWorld) continue;
+    const btTransform& bodyPose = b->body->getWorldTransform();
+    for (ColliderRecord* c : b->triggers) {
       btTransform t = bodyPose * c->localToBody;
       if (!(t == c->object->getWorldTransform())) {
         c->object->setWorldTransform(t);
         QueueAabb(*c->object);
       }
     }
-  });
+  }
 }
 
 // ---- Colliders --------------------------------------------------------------------------------
@@ -423,6 +437,10 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
 void PhysicsWorld::Impl::ResolveOwner(ColliderRecord& c) {
   const SceneObject& own = c.component->Object();
   bool chainSame = c.ownerVersion == bodiesVersion_;
+  const uint64_t hierarchy = own.GetScene().HierarchyVersion();
+  // No object has changed parents since the chain was last looked at: it is the same.
+  if (chainSame && c.hierarchyVersion == hierarchy) return;
+  c.hierarchyVersion = hierarchy;
   if (chainSame) {
     const SceneObject* o = &own;
     for (const SceneObject* expected : c.ancestors) {
@@ -473,6 +491,15 @@ void PhysicsWorld::Impl::SetLocalPose(ColliderRecord& c, const Pose& local) {
 void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
   Collider& col = *c.component;
   SceneObject& object = col.Object();
+  const Scene& scene = object.GetScene();
+  // Nothing that the scene tells of has changed since this collider was last synced (switches,
+  // activity, parents, bodies, its pose): only its shape fields and material can have.
+  const ColliderRecord::SyncedVersions now{scene.ActivityVersion(), switches_, bodiesVersion_,
+                                           scene.HierarchyVersion(),
+                                           object.transform.WorldVersion()};
+  if (now == c.synced && col.Shape() == c.appliedShape && col.material == c.appliedMaterial) {
+    return;
+  }
   ResolveOwner(c);
 
   bool active = col.enabled && ObjectAlive(col) && !c.ownerPending;
@@ -525,6 +552,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     }
   }
   if (col.material != c.appliedMaterial) ApplyMaterial(c);
+  c.synced = {scene.ActivityVersion(), switches_, bodiesVersion_, scene.HierarchyVersion(),
+              object.transform.WorldVersion()};
 }
 
 bool PhysicsWorld::Impl::BuildShape(ColliderRecord& c, const ColliderShape& shape, Vec3 scale) {
@@ -636,6 +665,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c, Placement placement, BodyReco
       object->setIgnoreCollisionCheck(sibling->object.get(), true);
       sibling->object->setIgnoreCollisionCheck(object.get(), true);
     }
+    if (owner->triggers.empty()) triggerCarriers_.push_back(owner);
     owner->triggers.push_back(&c);
   }
   object->setCollisionFlags(flags);
@@ -657,6 +687,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
   } else {
     if (c.placement == Placement::BodyTrigger) {
       std::erase(owner->triggers, &c);
+      if (owner->triggers.empty()) std::erase(triggerCarriers_, owner);
       for (ColliderRecord* sibling : owner->triggers) {
         sibling->object->setIgnoreCollisionCheck(c.object.get(), false);
       }

@@ -23,11 +23,11 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, 
 
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<PhysicsDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<SceneryBoundsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                solver_.get(), config_.get());
   // Gravity, drag and the pushes of game code are applied by PrepareBodies.
   world_->setGravity(btVector3(0, 0, 0));
   world_->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);

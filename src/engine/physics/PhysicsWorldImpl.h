@@ -11,13 +11,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SceneryBounds.h"
 
 static_assert(sizeof(btScalar) == 4,
               "Bullet must be the single-precision build (pkg-config bullet): do not define "
@@ -166,6 +169,8 @@ struct ColliderRecord {
   BodyRecord* owner = nullptr;
   bool ownerPending = false;  // a rigid body is there but not created yet
   uint64_t ownerVersion = ~uint64_t(0);
+  /// The scene's hierarchy version when the chain of ancestors was last looked at.
+  uint64_t hierarchyVersion = ~uint64_t(0);
   std::vector<const SceneObject*> ancestors;
 
   // What is applied.
@@ -199,6 +204,12 @@ struct ColliderRecord {
   PhysicsMaterialCombine frictionCombine = PhysicsMaterialCombine::Average;
   PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
 
+  /// What the scene told of when it was last synced (kUnknownVersion: not yet).
+  struct SyncedVersions {
+    uint64_t activity = kUnknownVersion, switches = kUnknownVersion, bodies = kUnknownVersion,
+             hierarchy = kUnknownVersion, world = kUnknownVersion;
+    bool operator==(const SyncedVersions&) const = default;
+  } synced;
   /// Whether a step has synced it since it was made: until then queries sync it fully.
   bool settled = false;
   bool warnedMeshOnBody = false;
@@ -380,10 +391,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
                              const btCollisionObjectWrapper*, int, int);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<PhysicsDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<SceneryBoundsWorld> world_;
 
   RecordPool<BodyRecord> bodies_;
   RecordPool<ColliderRecord> colliders_;
@@ -398,6 +409,9 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// Objects moved or added since the world last worked out every bounding box: queries
   /// work out theirs first. A removed object leaves the list.
   std::vector<btCollisionObject*> aabbQueue_;
+
+  /// The bodies that carry trigger colliders, in no particular order.
+  std::vector<BodyRecord*> triggerCarriers_;
 
   PairTable pairs_;
   std::vector<ReportEvent> events_;
@@ -420,6 +434,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   // Reused by each query's sync.
   std::vector<BodyRecord*> movedBodies_;
   std::vector<ColliderRecord*> movedColliders_;
+  // Reused by each query: the broadphase's candidates, and the hits in creation order.
+  std::vector<const btCollisionObject*> queryCandidates_;
+  std::vector<std::pair<uint32_t, RaycastHit>> rayHits_;
+  std::vector<std::pair<uint32_t, Collider*>> overlapHits_;
 };
 
 }  // namespace ct

@@ -68,6 +68,9 @@ class Scene {
   /// Rises whenever an object becomes active or inactive in the scene or something is marked
   /// for removal: equal numbers read at two times mean nothing was switched in between.
   uint64_t ActivityVersion() const { return activityVersion_; }
+  /// Rises whenever an object is given another parent: equal numbers read at two times mean
+  /// every object kept its ancestors in between (objects made since have their own).
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
   /// The most objects that copies made while the scene runs (Instantiate) may add to it in
   /// one frame. A template that makes copies of itself would otherwise double every frame.
@@ -111,6 +114,7 @@ class Scene {
   int buildIndex_;
   bool live_ = false;
   uint64_t activityVersion_ = 0;
+  uint64_t hierarchyVersion_ = 0;
   int creationDepth_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 

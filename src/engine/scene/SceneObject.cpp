@@ -88,6 +88,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   auto& to = parent ? parent->children_ : scene_.roots_;
   to.push_back(std::move(self));
   parent_ = parent;
+  ++scene_.hierarchyVersion_;
   transform.WorldChanged();
 
   if (keepWorldPose) {

@@ -1,0 +1,87 @@
+#include "engine/physics/SceneryBounds.h"
+
+namespace ct {
+
+namespace {
+
+// The broadphase's lists of the objects updated in each round, linked as it links them.
+void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+  if (item->links[0]) {
+    item->links[0]->links[1] = item->links[1];
+  } else {
+    list = item->links[1];
+  }
+  if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+void LinkFirst(btDbvtProxy* item, btDbvtProxy*& list) {
+  item->links[0] = nullptr;
+  item->links[1] = list;
+  if (list) list->links[0] = item;
+  list = item;
+}
+
+}  // namespace
+
+SceneryBoundsWorld::SceneryBoundsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
+                                       btConstraintSolver* solver,
+                                       btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {}
+
+void SceneryBoundsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  // Its proxy's box is not yet the one a look works out; an object added again may meet its old
+  // record at the same place.
+  const std::size_t index = std::size_t(object->getWorldArrayIndex());
+  if (index < workedOut_.size()) workedOut_[index] = {};
+}
+
+// Objects that only game code moves: static scenery (a collision object of its own; a kinematic
+// body counts as static to Bullet, and moves every step) and bodies asleep. A compound's children
+// may move within it while its poses stay.
+SceneryBoundsWorld::WorkedOut::Kind SceneryBoundsWorld::KindOf(const btCollisionObject& o) {
+  using Kind = WorkedOut::Kind;
+  if (o.getCollisionShape()->isCompound()) return Kind::Other;
+  if (o.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) {
+    return o.isStaticObject() && !o.isKinematicObject() ? Kind::Scenery : Kind::Other;
+  }
+  return o.isStaticOrKinematicObject() ? Kind::Other : Kind::Body;
+}
+
+bool SceneryBoundsWorld::Unmoved(const btCollisionObject& o, const WorkedOut& last) const {
+  if (last.object != &o || last.shape != o.getCollisionShape()) return false;
+  switch (last.kind) {
+    case WorkedOut::Kind::Other: return false;
+    case WorkedOut::Kind::Scenery: break;
+    case WorkedOut::Kind::Body:
+      if (o.getActivationState() != ISLAND_SLEEPING ||
+          !(last.interpolationPose == o.getInterpolationWorldTransform())) {
+        return false;
+      }
+      break;
+  }
+  const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+  return proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT && last.pose == o.getWorldTransform();
+}
+
+void SceneryBoundsWorld::updateAabbs() {
+  workedOut_.resize(std::size_t(m_collisionObjects.size()));
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    WorkedOut& last = workedOut_[std::size_t(i)];
+    if (!Unmoved(*object, last)) {
+      updateSingleAabb(object);
+      last = {object, object->getCollisionShape(), KindOf(*object), object->getWorldTransform(),
+              object->getInterpolationWorldTransform()};
+      continue;
+    }
+    // What the broadphase does with a box that its object's tree leaf already holds.
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    ++broadphase_.m_updates_call;
+    Unlink(proxy, broadphase_.m_stageRoots[proxy->stage]);
+    proxy->stage = broadphase_.m_stageCurrent;
+    LinkFirst(proxy, broadphase_.m_stageRoots[proxy->stage]);
+  }
+}
+
+}  // namespace ct
