@@ -12,22 +12,16 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 
 #include "engine/devtools/DevTools.h"
+#include "ThreadCpuTime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "launch/Game.h"
 
 namespace ct {
 namespace {
-
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 enum class Overlay { Absent, Off, On };
 

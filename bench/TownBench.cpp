@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/physics/RigidBody.h"
+#include "ThreadCpuTime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
@@ -27,12 +27,6 @@
 
 namespace ct {
 namespace {
-
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 void TownFrame(benchmark::State& state) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
