@@ -16,6 +16,7 @@
 
 #include "engine/devtools/DevTools.h"
 #include "ThreadCpuTime.h"
+#include "BenchWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "launch/Game.h"
@@ -28,8 +29,7 @@ enum class Overlay { Absent, Off, On };
 void DebugOverlayDemoLevel(benchmark::State& state) {
   const auto mode = Overlay(state.range(0));
   const bool on = mode == Overlay::On;
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  auto window = Window::Open({.width = 1280, .height = 720, .resizable = false, .vsync = false});
+  auto window = OpenBenchWindow();
   if (!window) {
     state.SkipWithError(window.Message().c_str());
     return;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "engine/core/Random.h"
+#include "BenchWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Engine.h"
@@ -160,8 +161,7 @@ struct DrawnTown {
 };
 
 void RenderTown(benchmark::State& state) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  auto window = Window::Open({.width = 1280, .height = 720, .resizable = false, .vsync = false});
+  auto window = OpenBenchWindow();
   if (!window) {
     state.SkipWithError(window.Message().c_str());
     return;

@@ -17,6 +17,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "ThreadCpuTime.h"
+#include "BenchWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
@@ -29,8 +30,7 @@ namespace ct {
 namespace {
 
 void TownFrame(benchmark::State& state) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  auto window = Window::Open({.width = 1280, .height = 720, .resizable = false, .vsync = false});
+  auto window = OpenBenchWindow();
   if (!window) {
     state.SkipWithError(window.Message().c_str());
     return;
