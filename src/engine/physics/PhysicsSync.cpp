@@ -422,6 +422,8 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
   for (BodyRecord* b : triggerCarriers_) {
     if (!b->inWorld) continue;
     const btTransform& bodyPose = b->body->getWorldTransform();
+    // Queries ask many times a step, and most carriers have not moved since the last time.
+    if (b->triggersPlacedFrom && *b->triggersPlacedFrom == bodyPose) continue;
     for (ColliderRecord* c : b->triggers) {
       btTransform t = bodyPose * c->localToBody;
       if (!(t == c->object->getWorldTransform())) {
@@ -429,6 +431,7 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
         QueueAabb(*c->object);
       }
     }
+    b->triggersPlacedFrom = bodyPose;
   }
 }
 
@@ -486,6 +489,7 @@ Pose PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyRecord& 
 void PhysicsWorld::Impl::SetLocalPose(ColliderRecord& c, const Pose& local) {
   c.localPose = local;
   c.localToBody = ToBt(local);
+  if (c.placement == Placement::BodyTrigger) c.placedOn->triggersPlacedFrom.reset();
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {

@@ -129,6 +129,8 @@ struct BodyRecord {
   /// Solid colliders in compound child order, and trigger colliders, that belong to the body.
   std::vector<ColliderRecord*> solids;
   std::vector<ColliderRecord*> triggers;
+  /// The body's pose its triggers were last placed from; none once a place on it has changed.
+  std::optional<btTransform> triggersPlacedFrom;
 
   bool participating = false;  // its object is active in the scene and it is not destroyed
   bool inWorld = false;
