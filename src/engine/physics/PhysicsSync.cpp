@@ -206,7 +206,8 @@ void PhysicsWorld::Impl::SyncForQuery() {
     bodies.clear();
     colliders.clear();
     for (SlotId id : movedObjects_) {
-      auto* object = dynamic_cast<SceneObject*>(Referable::Resolve(id));
+      // The id was an object's when it was noted, and no other entry is ever given it.
+      auto* object = static_cast<SceneObject*>(Referable::Resolve(id));
       if (!object) continue;
       for (const auto& component : object->Components()) {
         const ComponentType* type = &component->Type();
