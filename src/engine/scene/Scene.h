@@ -156,7 +156,10 @@ template <class Pred>
 SceneObject* FindFirstUnder(SceneObject& o, Pred& pred) {
   if (pred(o)) return &o;
   for (const auto& child : o.Children()) {
-    if (SceneObject* found = FindFirstUnder(*child, pred)) return found;
+    // Most objects are leaves: they are asked here rather than through another call.
+    SceneObject* found = child->Children().empty() ? (pred(*child) ? child.get() : nullptr)
+                                                   : FindFirstUnder(*child, pred);
+    if (found) return found;
   }
   return nullptr;
 }
