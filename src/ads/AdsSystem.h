@@ -17,7 +17,7 @@ class Engine;
 /// frame (after input is sampled, before the start callbacks) it lets the advert network deliver
 /// the events that fell due in the real time since the last frame, so every advert handler runs
 /// there and never inside a caller's operation.
-class AdsSystem : public EngineSystem {
+class AdsSystem final : public EngineSystem {
  public:
   /// Hooks `engine`, which owns this system, over `network` (null: a simulated network with
   /// default settings). It becomes the system AdsManager::defaultManager() answers from.

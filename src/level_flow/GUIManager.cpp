@@ -6,8 +6,6 @@
 
 #include "level_flow/GUIManager.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -32,7 +30,9 @@ namespace {
 
 /// An integer written with at least `digits` digits after its sign ("-05" for -5 and 2 digits).
 std::string PaddedInteger(int value, int digits) {
-  std::string text = fmt::format("{:0{}}", std::abs(value), digits);
+  // Padded by hand rather than through a format string: the clock is written every frame.
+  std::string text = std::to_string(std::abs(value));
+  if (int(text.size()) < digits) text.insert(0, std::size_t(digits - int(text.size())), '0');
   return value < 0 ? "-" + text : text;
 }
 

@@ -38,7 +38,7 @@ using StoredValues = std::map<std::string, PreferencesStore::Value, std::less<>>
 /// The game's stored values on the preferences store it owns. Added to the engine as a system
 /// so every component reaches it with `StoredProgress::Of(GetEngine())`; nothing here flushes
 /// unless Flush() is called. Main thread only.
-class StoredProgress : public EngineSystem {
+class StoredProgress final : public EngineSystem {
  public:
   /// Takes over `store` (normally PreferencesStore::Open(PreferencesPath(...))).
   explicit StoredProgress(PreferencesStore store);

@@ -13,50 +13,29 @@ void Animator::Describe(ComponentTypeBuilder<Animator>& t) {
   t.Field("reactions", &Animator::reactions);
 }
 
-void Animator::SetFloat(std::string_view name, float value) {
-  auto it = floats_.find(name);
-  if (it == floats_.end()) {
-    floats_.emplace(std::string(name), value);
-  } else {
-    it->second = value;
-  }
-}
+void Animator::SetFloat(std::string_view name, float value) { floats_.Write(name) = value; }
 
 float Animator::GetFloat(std::string_view name) const {
-  auto it = floats_.find(name);
-  return it == floats_.end() ? 0.0f : it->second;
+  const float* value = floats_.Find(name);
+  return value ? *value : 0.0f;
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-  auto it = bools_.find(name);
-  if (it == bools_.end()) {
-    bools_.emplace(std::string(name), value);
-  } else {
-    it->second = value;
-  }
-}
+void Animator::SetBool(std::string_view name, bool value) { bools_.Write(name) = value; }
 
 bool Animator::GetBool(std::string_view name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+  const bool* value = bools_.Find(name);
+  return value && *value;
 }
 
-void Animator::SetTrigger(std::string_view name) {
-  auto it = triggers_.find(name);
-  if (it == triggers_.end()) {
-    triggers_.emplace(std::string(name), true);
-  } else {
-    it->second = true;
-  }
-}
+void Animator::SetTrigger(std::string_view name) { triggers_.Write(name) = true; }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
+  if (bool* set = triggers_.Find(name)) *set = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-  auto it = triggers_.find(name);
-  return it != triggers_.end() && it->second;
+  const bool* set = triggers_.Find(name);
+  return set && *set;
 }
 
 void Animator::SetLayerWeight(int layer, float weight01) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/AnimatorReaction.h"
@@ -54,9 +55,32 @@ class Animator final : public Component {
   };
   void Apply(const AnimatorReaction& r, ReactionState& s, float dt);
 
-  std::map<std::string, float, std::less<>> floats_;
-  std::map<std::string, bool, std::less<>> bools_;
-  std::map<std::string, bool, std::less<>> triggers_;
+  // Parameters of one kind by name. A model has a handful, written and read every frame, so a
+  // short list searched in order is quicker than a tree.
+  template <class V>
+  class Parameters {
+   public:
+    /// The value of `name`, or null before its first write.
+    const V* Find(std::string_view name) const {
+      for (const auto& [key, value] : entries_) {
+        if (key == name) return &value;
+      }
+      return nullptr;
+    }
+    V* Find(std::string_view name) { return const_cast<V*>(std::as_const(*this).Find(name)); }
+    /// The value of `name`, created by this first write.
+    V& Write(std::string_view name) {
+      if (V* value = Find(name)) return *value;
+      return entries_.emplace_back(std::string(name), V{}).second;
+    }
+
+   private:
+    std::vector<std::pair<std::string, V>> entries_;
+  };
+
+  Parameters<float> floats_;
+  Parameters<bool> bools_;
+  Parameters<bool> triggers_;
   std::map<int, float> layerWeights_;
   std::vector<ReactionState> states_;
 };

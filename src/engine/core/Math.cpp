@@ -19,9 +19,12 @@ Quat AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat EulerToRotation(Vec3 degrees) {
-  // z first, then x, then y: the last rotation applied is on the left.
-  return AngleAxis(degrees.y, kWorldUp) * AngleAxis(degrees.x, kWorldRight) *
-         AngleAxis(degrees.z, kWorldForward);
+  // z first, then x, then y: the last rotation applied is on the left. The world axes are unit
+  // length already, so they skip the normalising (which would give them back unchanged): the
+  // spinning props and the camera's heading come through here every frame.
+  return glm::angleAxis(glm::radians(degrees.y), kWorldUp) *
+         glm::angleAxis(glm::radians(degrees.x), kWorldRight) *
+         glm::angleAxis(glm::radians(degrees.z), kWorldForward);
 }
 
 Vec3 RotationToEuler(Quat q) {

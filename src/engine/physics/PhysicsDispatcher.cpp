@@ -7,6 +7,49 @@ namespace {
 // A compound's children may move within it while its pose stays: its pairs are always tested.
 bool KeepsTests(const btCollisionObject& o) { return o.getCollisionShape()->isConvex(); }
 
+// Bullet's general convex test measures the distance between a sphere's centre and a box's core
+// (the box less its margin, which rounds its edges) to well under a micrometre; answers within
+// this many metres of touching are left to it. So is a centre this close to the core, or inside
+// it, where that test measures depth instead.
+constexpr btScalar kTooCloseToCall = 1e-3f;
+constexpr btScalar kNearCore = 1e-2f;
+
+/// Where a sphere and a box are closest, when that is clear enough to call.
+struct SphereBoxGap {
+  bool clear = false;
+  /// Surface distance: negative when they overlap.
+  btScalar distance = 0;
+  /// World unit normal from the box towards the sphere, and the box's nearest surface point.
+  btVector3 normal{0, 1, 0};
+  btVector3 onBox{0, 0, 0};
+};
+
+SphereBoxGap MeasureSphereBox(const btCollisionObject& sphereObject,
+                              const btCollisionObject& boxObject) {
+  const auto& sphere = static_cast<const btSphereShape&>(*sphereObject.getCollisionShape());
+  const auto& box = static_cast<const btBoxShape&>(*boxObject.getCollisionShape());
+  const btTransform& frame = boxObject.getWorldTransform();
+  const btVector3 center = frame.invXform(sphereObject.getWorldTransform().getOrigin());
+  const btVector3& core = box.getHalfExtentsWithoutMargin();
+  btVector3 closest = center;
+  closest.setMax(-core);
+  closest.setMin(core);
+  const btVector3 away = center - closest;
+  const btScalar fromCore = away.length();
+  SphereBoxGap gap;
+  if (fromCore < kNearCore) return gap;
+  gap.distance = fromCore - sphere.getRadius() - box.getMargin();
+  gap.clear = btFabs(gap.distance) > kTooCloseToCall;
+  const btVector3 normal = away / fromCore;
+  gap.normal = frame.getBasis() * normal;
+  gap.onBox = frame * (closest + normal * box.getMargin());
+  return gap;
+}
+
+bool IsShape(const btCollisionObject& o, int type) {
+  return o.getCollisionShape()->getShapeType() == type;
+}
+
 }  // namespace
 
 PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* config)
@@ -38,6 +81,28 @@ void PhysicsDispatcher::NoteTested(btBroadphasePair& pair, const btCollisionObje
   pair.m_internalTmpValue = int(now_.size());
 }
 
+bool PhysicsDispatcher::TestSphereAndBox(const btCollisionObject& a, const btCollisionObject& b) {
+  // The manifold of a new pair is made by Bullet's first test, in Bullet's order.
+  if (manifolds_.size() != 1) return false;
+  const bool sphereFirst = IsShape(a, SPHERE_SHAPE_PROXYTYPE) && IsShape(b, BOX_SHAPE_PROXYTYPE);
+  if (!sphereFirst && !(IsShape(a, BOX_SHAPE_PROXYTYPE) && IsShape(b, SPHERE_SHAPE_PROXYTYPE))) {
+    return false;
+  }
+  const SphereBoxGap gap = sphereFirst ? MeasureSphereBox(a, b) : MeasureSphereBox(b, a);
+  if (!gap.clear) return false;
+  if (gap.distance > 0) return true;
+  // As Bullet's test reports it: the normal points from b towards a, the point lies on b (the
+  // sphere's nearest point is the box's, moved the distance along the normal).
+  const btVector3 normalOnB = sphereFirst ? gap.normal : -gap.normal;
+  const btVector3 onB = sphereFirst ? gap.onBox : gap.onBox + gap.normal * gap.distance;
+  btCollisionObjectWrapper wrapA(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+  btCollisionObjectWrapper wrapB(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+  btManifoldResult result(&wrapA, &wrapB);
+  result.setPersistentManifold(manifolds_[0]);
+  result.addContactPoint(normalOnB, onB, gap.distance);
+  return true;
+}
+
 void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                      const btDispatcherInfo& info) {
   auto& self = static_cast<PhysicsDispatcher&>(dispatcher);
@@ -62,7 +127,7 @@ void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
     for (int i = 0; i < self.manifolds_.size(); ++i) self.manifolds_[i]->clearManifold();
   }
   if (!tested) return;
-  defaultNearCallback(pair, dispatcher, info);
+  if (!pair.m_algorithm || !self.TestSphereAndBox(a, b)) defaultNearCallback(pair, dispatcher, info);
   if (keeps && pair.m_algorithm) self.NoteTested(pair, a, b);
 }
 

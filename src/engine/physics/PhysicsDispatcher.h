@@ -8,6 +8,10 @@
 // poses: the points kept are the points a new test would find. Most trigger pairs of a level are
 // at rest between looks (two a step: the step's own, and the one after it at the poses the step
 // ended with), and a large volume on a body, such as an enemy's sight, overlaps many blocks.
+//
+// A trigger sphere and a box are measured in closed form instead of by Bullet's general convex
+// test: a sphere of a chasing enemy's sight moves every step among the town's blocks. Where the
+// answer is too close to call for the general test's own rounding, that test decides.
 
 #include <btBulletCollisionCommon.h>
 
@@ -36,6 +40,9 @@ class PhysicsDispatcher final : public btCollisionDispatcher {
   /// Whether `pair` was tested by the look before this one at the poses its sides have now.
   bool Unmoved(const btBroadphasePair& pair, const btCollisionObject& a,
                const btCollisionObject& b) const;
+  /// Tests a trigger pair of a sphere and a box whose manifold is made, and puts a point into it
+  /// when they overlap. False when that is not such a pair, or too close to call.
+  bool TestSphereAndBox(const btCollisionObject& a, const btCollisionObject& b);
   /// Notes that `pair` holds what a test at its sides' poses now finds.
   void NoteTested(btBroadphasePair& pair, const btCollisionObject& a, const btCollisionObject& b);
 

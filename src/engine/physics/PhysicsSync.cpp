@@ -112,8 +112,9 @@ SlotId PhysicsWorld::Impl::AddCollider(Collider& component) {
   c.id = id;
   c.serial = nextSerial_++;
   c.component = &component;
+  c.scene = &component.GetScene();
   component.GetTransform().SetWatcher(this);
-  scene_ = &component.GetScene();
+  scene_ = c.scene;
   unsettled_.push_back(id);
   SyncCollider(c);
   if (c.placedOn && c.placedOn->shapeDirty) ConfigureBody(*c.placedOn);
@@ -173,10 +174,32 @@ void PhysicsWorld::Impl::Clear() {
 
 // ---- The sync pass ----------------------------------------------------------------------------
 
+template <class BodyFn, class ColliderFn>
+void PhysicsWorld::Impl::ForEachMovedRecord(BodyFn&& body, ColliderFn&& collider) {
+  for (SlotId id : movedObjects_) {
+    // The id was an object's when it was noted, and no other entry is ever given it.
+    auto* object = static_cast<SceneObject*>(Referable::Resolve(id));
+    if (!object) continue;
+    for (const auto& component : object->Components()) {
+      const ComponentType* type = &component->Type();
+      if (type == ownTypes_[0]) {
+        if (BodyRecord* b = bodies_.Get(static_cast<RigidBody&>(*component).physicsId_)) body(*b);
+      } else if (std::find(ownTypes_.begin() + 1, ownTypes_.begin() + 5, type) !=
+                 ownTypes_.begin() + 5) {
+        if (ColliderRecord* c = colliders_.Get(static_cast<Collider&>(*component).physicsId_)) {
+          collider(*c);
+        }
+      }
+    }
+  }
+}
+
 void PhysicsWorld::Impl::Sync() {
   bodies_.ForEach([&](BodyRecord& b) { SyncBody(b); });
+  ForEachMovedRecord([](BodyRecord&) {}, [](ColliderRecord& c) { c.moved = true; });
   colliders_.ForEach([&](ColliderRecord& c) {
-    SyncCollider(c);
+    SyncCollider(c, c.moved);
+    c.moved = false;
     c.settled = true;
   });
   unsettled_.clear();
@@ -199,29 +222,21 @@ void PhysicsWorld::Impl::SyncForQuery() {
                     switches_ != seenSwitches_;
   if (everything) {
     bodies_.ForEach([&](BodyRecord& b) { SyncBody(b); });
-    colliders_.ForEach([&](ColliderRecord& c) { SyncColliderForQuery(c); });
+    // The moves noted so far are not sorted out: the step's pass looks at every object.
+    colliders_.ForEach([&](ColliderRecord& c) {
+      c.moved = true;
+      SyncColliderForQuery(c);
+    });
   } else {
     std::vector<BodyRecord*>& bodies = movedBodies_;
     std::vector<ColliderRecord*>& colliders = movedColliders_;
     bodies.clear();
     colliders.clear();
-    for (SlotId id : movedObjects_) {
-      auto* object = dynamic_cast<SceneObject*>(Referable::Resolve(id));
-      if (!object) continue;
-      for (const auto& component : object->Components()) {
-        const ComponentType* type = &component->Type();
-        if (type == ownTypes_[0]) {
-          if (BodyRecord* b = bodies_.Get(static_cast<RigidBody&>(*component).physicsId_)) {
-            bodies.push_back(b);
-          }
-        } else if (std::find(ownTypes_.begin() + 1, ownTypes_.begin() + 5, type) !=
-                   ownTypes_.begin() + 5) {
-          if (ColliderRecord* c = colliders_.Get(static_cast<Collider&>(*component).physicsId_)) {
-            colliders.push_back(c);
-          }
-        }
-      }
-    }
+    ForEachMovedRecord([&](BodyRecord& b) { bodies.push_back(&b); },
+                       [&](ColliderRecord& c) {
+                         c.moved = true;
+                         colliders.push_back(&c);
+                       });
     for (SlotId id : unsettled_) {
       if (ColliderRecord* c = colliders_.Get(id)) colliders.push_back(c);
     }
@@ -422,6 +437,8 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
   for (BodyRecord* b : triggerCarriers_) {
     if (!b->inWorld) continue;
     const btTransform& bodyPose = b->body->getWorldTransform();
+    // Queries ask many times a step, and most carriers have not moved since the last time.
+    if (b->triggersPlacedFrom && *b->triggersPlacedFrom == bodyPose) continue;
     for (ColliderRecord* c : b->triggers) {
       btTransform t = bodyPose * c->localToBody;
       if (!(t == c->object->getWorldTransform())) {
@@ -429,6 +446,7 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
         QueueAabb(*c->object);
       }
     }
+    b->triggersPlacedFrom = bodyPose;
   }
 }
 
@@ -486,20 +504,23 @@ Pose PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyRecord& 
 void PhysicsWorld::Impl::SetLocalPose(ColliderRecord& c, const Pose& local) {
   c.localPose = local;
   c.localToBody = ToBt(local);
+  if (c.placement == Placement::BodyTrigger) c.placedOn->triggersPlacedFrom.reset();
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c, bool mayHaveMoved) {
   Collider& col = *c.component;
-  SceneObject& object = col.Object();
-  const Scene& scene = object.GetScene();
+  const Scene& scene = *c.scene;
   // Nothing that the scene tells of has changed since this collider was last synced (switches,
-  // activity, parents, bodies, its pose): only its shape fields and material can have.
-  const ColliderRecord::SyncedVersions now{scene.ActivityVersion(), switches_, bodiesVersion_,
-                                           scene.HierarchyVersion(),
-                                           object.transform.WorldVersion()};
+  // activity, parents, bodies, its pose): only its shape fields and material can have. A pose
+  // the transform has not told of a change to is the one last synced, so a scene of blocks at
+  // rest is checked without reading the objects themselves.
+  const ColliderRecord::SyncedVersions now{
+      scene.ActivityVersion(), switches_, bodiesVersion_, scene.HierarchyVersion(),
+      mayHaveMoved ? col.Object().transform.WorldVersion() : c.synced.world};
   if (now == c.synced && col.Shape() == c.appliedShape && col.material == c.appliedMaterial) {
     return;
   }
+  SceneObject& object = col.Object();
   ResolveOwner(c);
 
   bool active = col.enabled && ObjectAlive(col) && !c.ownerPending;

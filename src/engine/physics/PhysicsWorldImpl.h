@@ -129,6 +129,8 @@ struct BodyRecord {
   /// Solid colliders in compound child order, and trigger colliders, that belong to the body.
   std::vector<ColliderRecord*> solids;
   std::vector<ColliderRecord*> triggers;
+  /// The body's pose its triggers were last placed from; none once a place on it has changed.
+  std::optional<btTransform> triggersPlacedFrom;
 
   bool participating = false;  // its object is active in the scene and it is not destroyed
   bool inWorld = false;
@@ -164,6 +166,7 @@ struct ColliderRecord {
   SlotId id;
   uint32_t serial = 0;
   Collider* component = nullptr;  // owned by its object; unregisters before it is freed
+  const Scene* scene = nullptr;    // its object's, for good
 
   // The body it belongs to, as last resolved, and what that was resolved from.
   BodyRecord* owner = nullptr;
@@ -212,6 +215,8 @@ struct ColliderRecord {
   } synced;
   /// Whether a step has synced it since it was made: until then queries sync it fully.
   bool settled = false;
+  /// Its transform may have told of a change since the last step's pass.
+  bool moved = false;
   bool warnedMeshOnBody = false;
   bool warnedBadMesh = false;
 };
@@ -335,7 +340,9 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   // PhysicsSync.cpp
   void Sync();
   void SyncBody(BodyRecord& b);
-  void SyncCollider(ColliderRecord& c);
+  /// Carries over what changed; `mayHaveMoved` false: its transform has not told of a change
+  /// since it was last synced.
+  void SyncCollider(ColliderRecord& c, bool mayHaveMoved = true);
   void SyncJoint(JointRecord& j);
   void ResolveOwner(ColliderRecord& c);
   void ConfigureBody(BodyRecord& b);
@@ -358,6 +365,9 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// everything of colliders made since the last step; other changes wait for the next step.
   void SyncForQuery();
   void SyncColliderForQuery(ColliderRecord& c);
+  /// Visits the records of the objects whose transforms moved since the last sync.
+  template <class BodyFn, class ColliderFn>
+  void ForEachMovedRecord(BodyFn&& body, ColliderFn&& collider);
   /// Gives a standalone collider the frame of its transform now, if that has changed.
   void PlaceStandalone(ColliderRecord& c, const ColliderShape& shape, bool wakePartners);
   /// Everything that changed so far is carried over.

@@ -49,19 +49,23 @@ SceneryBoundsWorld::WorkedOut::Kind SceneryBoundsWorld::KindOf(const btCollision
 }
 
 bool SceneryBoundsWorld::Unmoved(const btCollisionObject& o, const WorkedOut& last) const {
-  if (last.object != &o || last.shape != o.getCollisionShape()) return false;
+  if (last.object != &o) return false;
   switch (last.kind) {
     case WorkedOut::Kind::Other: return false;
-    case WorkedOut::Kind::Scenery: break;
+    case WorkedOut::Kind::Scenery:
+      // Only game code moves scenery, and Bullet counts every pose or shape given to an object.
+      if (last.revision != o.getUpdateRevisionInternal()) return false;
+      break;
     case WorkedOut::Kind::Body:
-      if (o.getActivationState() != ISLAND_SLEEPING ||
-          !(last.interpolationPose == o.getInterpolationWorldTransform())) {
+      if (last.shape != o.getCollisionShape() || o.getActivationState() != ISLAND_SLEEPING ||
+          !(last.interpolationPose == o.getInterpolationWorldTransform()) ||
+          !(last.pose == o.getWorldTransform())) {
         return false;
       }
       break;
   }
   const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
-  return proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT && last.pose == o.getWorldTransform();
+  return proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT;
 }
 
 void SceneryBoundsWorld::updateAabbs() {
@@ -71,7 +75,8 @@ void SceneryBoundsWorld::updateAabbs() {
     WorkedOut& last = workedOut_[std::size_t(i)];
     if (!Unmoved(*object, last)) {
       updateSingleAabb(object);
-      last = {object, object->getCollisionShape(), KindOf(*object), object->getWorldTransform(),
+      last = {object, object->getCollisionShape(), KindOf(*object),
+              object->getUpdateRevisionInternal(), object->getWorldTransform(),
               object->getInterpolationWorldTransform()};
       continue;
     }

@@ -32,6 +32,9 @@ class SceneryBoundsWorld final : public btDiscreteDynamicsWorld {
     const btCollisionShape* shape = nullptr;
     /// Static scenery (its only pose is its world pose), a body, or neither (never kept).
     enum class Kind { Other, Scenery, Body } kind = Kind::Other;
+    /// Scenery: Bullet's count of the changes made to the object (its pose and shape among them).
+    int revision = 0;
+    /// Bodies, whose poses Bullet changes without counting.
     btTransform pose = btTransform::getIdentity();
     btTransform interpolationPose = btTransform::getIdentity();
   };

@@ -25,8 +25,6 @@ Engine& Component::GetEngine() const { return object_->GetEngine(); }
 
 bool Component::IsActiveAndEnabled() const { return enabled && object_->ActiveInScene(); }
 
-bool Component::IsDestroyed() const { return destroyed_ || object_->IsDestroyed(); }
-
 std::string Component::ContextPath() const { return object_->Path(); }
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {

@@ -37,7 +37,7 @@ class Component : public Referable {
   /// Enabled, and its object active in the scene.
   bool IsActiveAndEnabled() const;
   /// Marked for removal (on its own or with its object).
-  bool IsDestroyed() const;
+  bool IsDestroyed() const { return destroyed_ || objectDestroyed_; }
   /// Scene path of its object, for log lines.
   std::string ContextPath() const;
 
@@ -89,7 +89,10 @@ class Component : public Referable {
   const ComponentType* type_ = nullptr;
   bool created_ = false;
   bool started_ = false;
-  bool destroyed_ = false;
+  bool destroyed_ = false;  // marked on its own
+  // Its object is marked. The object's own flag, copied here by the object: the frame and the
+  // physics reports ask before every call, and this way they need not reach the object.
+  bool objectDestroyed_ = false;
 };
 
 }  // namespace ct

@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Downcast.h"
 #include "engine/core/Result.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldCodec.h"
@@ -182,7 +183,7 @@ const ComponentType& ComponentTypeOf() {
     ComponentTypeBuilder<T> builder(t);
     T::Describe(builder);
     t.create_ = [] { return std::unique_ptr<Component>(new T()); };
-    t.isInstance_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    t.isInstance_ = [](const Component& c) { return Downcast<const T>(&c) != nullptr; };
     t.hooks_ = detail::HooksOf<T>();
     return t;
   }();

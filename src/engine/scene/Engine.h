@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Downcast.h"
 #include "engine/core/Random.h"
 #include "engine/core/Result.h"
 #include "engine/input/Input.h"
@@ -76,7 +77,7 @@ class Engine {
   template <class S>
   S* GetSystem() const {
     for (const auto& s : systems_) {
-      if (auto* found = dynamic_cast<S*>(s.get())) return found;
+      if (auto* found = Downcast<S>(s.get())) return found;
     }
     return nullptr;
   }

@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "engine/core/Downcast.h"
 #include "engine/scene/Referable.h"
 
 namespace ct {
@@ -23,8 +24,7 @@ class Handle {
 
   /// The target, or null once it is gone. The pointer is valid for the current call only.
   T* Get() const {
-    Referable* r = Referable::Resolve(id_);
-    return r ? dynamic_cast<T*>(r) : nullptr;
+    return Downcast<T>(Referable::Resolve(id_));
   }
   /// Whether the target is still there.
   explicit operator bool() const { return Get() != nullptr; }

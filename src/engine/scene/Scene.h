@@ -150,16 +150,26 @@ void Scene::ForEachObject(Fn&& fn) const {
   }
 }
 
+namespace detail {
+// The first object of the subtree at `o` that `pred` accepts, depth first, parents first.
+template <class Pred>
+SceneObject* FindFirstUnder(SceneObject& o, Pred& pred) {
+  if (pred(o)) return &o;
+  for (const auto& child : o.Children()) {
+    // Most objects are leaves: they are asked here rather than through another call.
+    SceneObject* found = child->Children().empty() ? (pred(*child) ? child.get() : nullptr)
+                                                   : FindFirstUnder(*child, pred);
+    if (found) return found;
+  }
+  return nullptr;
+}
+}  // namespace detail
+
 template <class Pred>
 SceneObject* Scene::FindFirst(Pred&& pred) const {
-  std::vector<SceneObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (pred(*o)) return o;
-    const auto& c = o->Children();
-    for (auto it = c.rbegin(); it != c.rend(); ++it) stack.push_back(it->get());
+  // Asked several times a frame (the main camera, tags): the walk allocates nothing.
+  for (const auto& root : roots_) {
+    if (SceneObject* found = detail::FindFirstUnder(*root, pred)) return found;
   }
   return nullptr;
 }

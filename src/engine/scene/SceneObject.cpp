@@ -67,6 +67,7 @@ void SceneObject::RunCreation() {
 
 void SceneObject::MarkDestroyed() {
   destroyed_ = true;
+  for (auto& c : components_) c->objectDestroyed_ = true;
   ++scene_.activityVersion_;
   for (auto& child : children_) child->MarkDestroyed();
 }
@@ -114,6 +115,7 @@ Component& SceneObject::AddComponent(const ComponentType& type) {
   Component& c = *made;
   c.object_ = this;
   c.type_ = &type;
+  c.objectDestroyed_ = destroyed_;
   components_.push_back(std::move(made));
   scene_.OnComponentAdded(c);
   return c;

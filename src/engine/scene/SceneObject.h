@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Downcast.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Handle.h"
@@ -106,7 +107,7 @@ class SceneObject final : public Referable {
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = Downcast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -115,7 +116,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = Downcast<T>(c.get())) out.push_back(t);
   }
   return out;
 }

@@ -43,7 +43,10 @@ TEST(Animator, ParametersReadBackAndDefault) {
   a.SetFloat("YVelocity", -3.5f);
   a.SetBool("Grounded", true);
   a.SetTrigger("open");
+  a.SetFloat("DistanceToTarget", 2);
+  a.SetFloat("YVelocity", -3.5f);
   EXPECT_EQ(a.GetFloat("YVelocity"), -3.5f);
+  EXPECT_EQ(a.GetFloat("DistanceToTarget"), 2.0f) << "each name keeps its own value";
   EXPECT_TRUE(a.GetBool("Grounded"));
   EXPECT_FALSE(a.GetBool("grounded")) << "names are case-sensitive";
   EXPECT_TRUE(a.IsTriggerSet("open"));

@@ -1,5 +1,5 @@
-// Colliders changed by game code after creation, colliders that join a body made later,
-// triggers riding on a body, and the set-up faults of mesh colliders.
+// Colliders changed by game code after creation or moved between steps, colliders that join a
+// body made later, triggers riding on a body, and the set-up faults of mesh colliders.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,47 @@ TEST(PhysicsColliders, ChangesAfterCreationTakeEffect) {
     EXPECT_NEAR(box.GetTransform().Position().y, c.expectedRestY, 0.02f);
     bool sawTrigger = !reports.lines.empty() && reports.lines.front().text == "TriggerEnter Box";
     EXPECT_EQ(sawTrigger, c.expectTriggerReport);
+  }
+}
+
+TEST(PhysicsColliders, MovesBetweenStepsTakeEffect) {
+  // A box dropped onto a pedestal; in frame 80, while the box still rests there awake, the
+  // pedestal moves 5 m aside (by its parent, or within the body it belongs to) and the box falls
+  // to the floor. A query between the move and the next step must not hide the move from it.
+  struct Case {
+    const char* name;
+    bool onKinematicBody;  // the pedestal's parent carries a kinematic rigid body
+    bool moveParent;       // the parent moves, rather than the pedestal under it
+    bool queryAfterMove;
+  };
+  const std::vector<Case> cases = {
+      {"static pedestal moved by its parent", false, true, false},
+      {"static pedestal moved by its parent, then a query", false, true, true},
+      {"pedestal moved within its kinematic body", true, false, false},
+      {"pedestal moved within its kinematic body, then a query", true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Scene& s = engine.CurrentScene();
+    Floor(s);
+    SceneObject& stand = Place(s, "Stand", {0, 0, 0});
+    if (c.onKinematicBody) stand.AddComponent<RigidBody>().isKinematic = true;
+    SceneObject& pedestal = Place(s, "Pedestal", {0, 0.5f, 0}, IdentityRotation(), &stand);
+    pedestal.AddComponent<BoxCollider>().size = {2, 1, 2};
+    RigidBody& box = BoxBody(s, "Box", {0, 5, 0});
+    FrameScript& script = s.CreateObject("Script").AddComponent<FrameScript>();
+    script.atFrame[80] = [&] {
+      EXPECT_NEAR(box.GetTransform().Position().y, 1.5f, 0.02f);
+      if (c.moveParent) {
+        stand.transform.SetPosition({5, 0, 0});
+      } else {
+        pedestal.transform.SetPosition({5, 0.5f, 0});
+      }
+      if (c.queryAfterMove) PhysicsWorld::Of(engine).Raycast({0, 5, 0}, {0, -1, 0});
+    };
+    StepPhysics(engine, 150);
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/EngineFixture.h"
 #include "support/PhysicsFixture.h"
 
@@ -44,6 +46,37 @@ TEST(PhysicsReports, EnterStayExitSequences) {
        // Overlapping while |x| < 1: from x = -0.92 (step 11) to 0.98 (step 30).
        {"11 TriggerEnter Mover", "11-30 TriggerStay Mover", "31 TriggerExit Mover"},
        {"11 TriggerEnter Gate", "11-30 TriggerStay Gate", "31 TriggerExit Gate"}},
+      {"sphere triggers on movers passing two edges of a box, rounded by its 4 cm margin",
+       40,
+       [](Scene& s, FrameScript& script) {
+         StaticBox(s, "Wall", {0, 0, 0}, Vec3(1));
+         // Each passes along x, off one edge diagonally: 0.49 m from the box's sharp edge
+         // (5.5 cm beyond a 0.5 m sphere's reach of the rounded one), and 0.45 m.
+         auto mover = [&](const char* name, float offAxis) -> RigidBody& {
+           SceneObject& o = Place(s, name, {-2.02f, offAxis, offAxis});
+           RigidBody& body = o.AddComponent<RigidBody>();
+           body.isKinematic = true;
+           SphereCollider& sight = o.AddComponent<SphereCollider>();
+           sight.radius = 0.5f;
+           sight.isTrigger = true;
+           o.AddComponent<ReportRecorder>();
+           return body;
+         };
+         const float diagonal = std::sqrt(0.5f);
+         RigidBody& wide = mover("Wide", 0.5f + 0.49f * diagonal);
+         RigidBody& close = mover("Close", -0.5f - 0.45f * diagonal);
+         script.everyStep = [&wide, &close] {
+           for (RigidBody* m : {&wide, &close}) {
+             m->MovePosition(m->GetTransform().Position() + Vec3(0.1f, 0, 0));
+           }
+         };
+         return std::pair{wide.Object().GetComponent<ReportRecorder>(),
+                          close.Object().GetComponent<ReportRecorder>()};
+       },
+       {},
+       // Within reach while |x| <= 0.46 + sqrt(0.54^2 - 0.5066^2) = 0.647: x = -0.62 (step 14)
+       // to 0.58 (step 26).
+       {"14 TriggerEnter Wall", "14-26 TriggerStay Wall", "27 TriggerExit Wall"}},
       {"trigger against static scenery reports nothing",
        20,
        [](Scene& s, FrameScript&) {

@@ -157,6 +157,32 @@ TEST(Lifecycle, HandleReadsEmptyOnceTheTargetIsRemoved) {
   EXPECT_EQ(Handle<SceneObject>(&fresh)->name, "Fresh");
 }
 
+TEST(Lifecycle, ComponentsReadAsDestroyedWithTheirObject) {
+  Engine engine;
+  Scene& s = engine.CurrentScene();
+  SceneObject& parent = s.CreateObject("Parent");
+  Tracer& own = parent.AddComponent<Tracer>();
+  Tracer& onChild = s.CreateObject("Child", &parent).AddComponent<Tracer>();
+  Tracer& elsewhere = s.CreateObject("Bystander").AddComponent<Tracer>();
+  s.Destroy(parent);
+  Tracer& addedAfter = parent.AddComponent<Tracer>();
+  struct Case {
+    const char* name;
+    const Tracer& component;
+    bool destroyed;
+  };
+  const Case cases[] = {
+      {"on the marked object", own, true},
+      {"on a child of it", onChild, true},
+      {"added to it after the mark", addedAfter, true},
+      {"on another object", elsewhere, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.component.IsDestroyed(), c.destroyed);
+  }
+}
+
 TEST(Lifecycle, DestroyingOneComponentKeepsItsObject) {
   Trace trace;
   TraceScope scope(trace);
