@@ -277,12 +277,11 @@ void PhysicsWorld::Impl::SyncColliderForQuery(ColliderRecord& c) {
       col.isTrigger != c.placedTrigger) {
     SyncCollider(c);
   } else if (c.placement == Placement::Standalone) {
-    PlaceStandalone(c, c.appliedShape, false);
+    PlaceStandalone(c, c.appliedShape);
   }
 }
 
-void PhysicsWorld::Impl::PlaceStandalone(ColliderRecord& c, const ColliderShape& shape,
-                                         bool wakePartners) {
+void PhysicsWorld::Impl::PlaceStandalone(ColliderRecord& c, const ColliderShape& shape) {
   const Transform& t = c.component->GetTransform();
   // Its frame follows from its transform alone, as long as the shape stays.
   uint64_t version = t.WorldVersion();
@@ -293,7 +292,10 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderRecord& c, const ColliderShape&
   c.placedFrame = frame;
   c.object->setWorldTransform(ToBt(frame));
   QueueAabb(*c.object);
-  if (wakePartners) WakePartners(c);
+  // Bodies resting on moved scenery wake to fall or follow, whichever pass places it first (a
+  // query's or the step's: the other finds it placed). A trigger holds nothing up, and stays
+  // awake to see the bodies asleep in it, so its move wakes nobody.
+  if (!c.placedTrigger) WakePartners(c);
 }
 
 void PhysicsWorld::Impl::NoteSynced() {
@@ -552,7 +554,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c, bool mayHaveMoved) {
     Detach(c);
     if (wanted != Placement::None) Attach(c, wanted, owner);
   } else if (wanted == Placement::Standalone) {
-    PlaceStandalone(c, shape, true);
+    PlaceStandalone(c, shape);
   } else if ((wanted == Placement::BodySolid || wanted == Placement::BodyTrigger) &&
              object.transform.WorldVersion() != c.poseVersion) {
     // Its place on the body follows from the transforms between them, as long as the shape

@@ -368,8 +368,9 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// Visits the records of the objects whose transforms moved since the last sync.
   template <class BodyFn, class ColliderFn>
   void ForEachMovedRecord(BodyFn&& body, ColliderFn&& collider);
-  /// Gives a standalone collider the frame of its transform now, if that has changed.
-  void PlaceStandalone(ColliderRecord& c, const ColliderShape& shape, bool wakePartners);
+  /// Gives a standalone collider the frame of its transform now, if that has changed, and wakes
+  /// the bodies resting on it.
+  void PlaceStandalone(ColliderRecord& c, const ColliderShape& shape);
   /// Everything that changed so far is carried over.
   void NoteSynced();
   /// A watched transform may have moved.

@@ -44,20 +44,26 @@ TEST(PhysicsColliders, ChangesAfterCreationTakeEffect) {
 }
 
 TEST(PhysicsColliders, MovesBetweenStepsTakeEffect) {
-  // A box dropped onto a pedestal; in frame 80, while the box still rests there awake, the
-  // pedestal moves 5 m aside (by its parent, or within the body it belongs to) and the box falls
-  // to the floor. A query between the move and the next step must not hide the move from it.
+  // A box dropped onto a pedestal; in frame 80, while the box still rests there awake, or in
+  // frame 400, once it has fallen asleep there, the pedestal moves 5 m aside (by its parent, or
+  // within the body it belongs to) and the box falls to the floor. A query between the move and
+  // the next step must not hide the move from it, nor keep the sleeping box from waking.
   struct Case {
     const char* name;
     bool onKinematicBody;  // the pedestal's parent carries a kinematic rigid body
     bool moveParent;       // the parent moves, rather than the pedestal under it
     bool queryAfterMove;
+    bool boxAsleep;  // the move waits until the box sleeps on the pedestal
   };
   const std::vector<Case> cases = {
-      {"static pedestal moved by its parent", false, true, false},
-      {"static pedestal moved by its parent, then a query", false, true, true},
-      {"pedestal moved within its kinematic body", true, false, false},
-      {"pedestal moved within its kinematic body, then a query", true, false, true},
+      {"static pedestal moved by its parent", false, true, false, false},
+      {"static pedestal moved by its parent, then a query", false, true, true, false},
+      {"pedestal moved within its kinematic body", true, false, false, false},
+      {"pedestal moved within its kinematic body, then a query", true, false, true, false},
+      {"static pedestal moved from under a sleeping box", false, true, false, true},
+      {"static pedestal moved from under a sleeping box, then a query", false, true, true, true},
+      {"static pedestal moved itself from under a sleeping box, then a query", false, false, true,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,8 +76,10 @@ TEST(PhysicsColliders, MovesBetweenStepsTakeEffect) {
     pedestal.AddComponent<BoxCollider>().size = {2, 1, 2};
     RigidBody& box = BoxBody(s, "Box", {0, 5, 0});
     FrameScript& script = s.CreateObject("Script").AddComponent<FrameScript>();
-    script.atFrame[80] = [&] {
+    const int moveFrame = c.boxAsleep ? 400 : 80;
+    script.atFrame[moveFrame] = [&] {
       EXPECT_NEAR(box.GetTransform().Position().y, 1.5f, 0.02f);
+      EXPECT_EQ(box.IsSleeping(), c.boxAsleep);
       if (c.moveParent) {
         stand.transform.SetPosition({5, 0, 0});
       } else {
@@ -79,7 +87,7 @@ TEST(PhysicsColliders, MovesBetweenStepsTakeEffect) {
       }
       if (c.queryAfterMove) PhysicsWorld::Of(engine).Raycast({0, 5, 0}, {0, -1, 0});
     };
-    StepPhysics(engine, 150);
+    StepPhysics(engine, moveFrame + 70);
     EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
   }
 }

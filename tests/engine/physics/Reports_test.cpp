@@ -124,6 +124,20 @@ TEST(PhysicsReports, EnterStayExitSequences) {
        [](Scene& s) {
          EXPECT_TRUE(s.FindObject("Box")->GetComponent<RigidBody>()->IsSleeping());
        }},
+      {"trigger moved away from a body asleep in it, which sleeps on",
+       160,
+       [](Scene& s, FrameScript& script) {
+         Floor(s);
+         ReportRecorder& gate = Gate(s, {0, 0.5f, 0});
+         BoxBody(s, "Box", {0, 0.25f, 0}, Vec3(0.5f));
+         script.atStep[150] = [&gate] { gate.GetTransform().SetPosition({5, 0.5f, 0}); };
+         return std::pair{&gate, nullptr};
+       },
+       {"1 TriggerEnter Box", "1-149 TriggerStay Box", "150 TriggerExit Box"},
+       {},
+       [](Scene& s) {
+         EXPECT_TRUE(s.FindObject("Box")->GetComponent<RigidBody>()->IsSleeping());
+       }},
       {"collider disabled mid-contact, then enabled again",
        12,
        [](Scene& s, FrameScript& script) {
