@@ -55,15 +55,18 @@ void Animator::OnStart() {
     Transform* t = r.target.empty() ? &GetTransform() : GetTransform().Find(r.target);
     if (t) {
       s.target = Handle<SceneObject>(&t->Object());
-      s.restRotation = t->LocalRotation();
-      s.restScale = t->LocalScale();
+      // As the transform would keep it when set back to rest.
+      s.rest = {UnitRotation(t->LocalRotation()), t->LocalScale()};
     }
-    s.angleOwner = states_.size();
-    for (std::size_t j = 0; j < states_.size(); ++j) {
-      if (reactions[j].kind == ReactionKind::TurnOnTrigger && r.kind == ReactionKind::TurnOnTrigger &&
-          states_[j].target == s.target) {
+    // The first earlier reaction on the same target holds the shared pose (and angle).
+    const std::size_t self = states_.size();
+    s.poseOwner = self;
+    s.angleOwner = self;
+    for (std::size_t j = self; j-- > 0;) {
+      if (states_[j].target != s.target) continue;
+      s.poseOwner = j;
+      if (reactions[j].kind == ReactionKind::TurnOnTrigger && r.kind == ReactionKind::TurnOnTrigger) {
         s.angleOwner = j;
-        break;
       }
     }
     states_.push_back(s);
@@ -73,15 +76,18 @@ void Animator::OnStart() {
 void Animator::OnLateFrame() {
   // Reactions run on the frame's own time: a paused game (time scale 0) holds its pose.
   float dt = GetEngine().GetTime().FrameTime();
-  // Reset every target to rest first, so that several reactions on one target add up.
-  for (ReactionState& s : states_) {
-    if (SceneObject* o = s.target.Get()) {
-      o->transform.SetLocalRotation(s.restRotation);
-      o->transform.SetLocalScale(s.restScale);
-    }
-  }
+  // Every target starts from rest, so that several reactions on one target add up.
+  for (ReactionState& s : states_) s.pose = s.rest;
   for (std::size_t i = 0; i < reactions.size() && i < states_.size(); ++i) {
-    Apply(reactions[i], states_[i], dt);
+    Apply(reactions[i], states_[i], states_[states_[i].poseOwner].pose, dt);
+  }
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    const ReactionState& s = states_[i];
+    if (s.poseOwner != i) continue;
+    if (SceneObject* o = s.target.Get()) {
+      o->transform.SetLocalRotation(s.pose.rotation);
+      o->transform.SetLocalScale(s.pose.scale);
+    }
   }
 }
 
@@ -91,14 +97,12 @@ float Ease(float current, float goal, float rate, float dt) {
 }
 }  // namespace
 
-void Animator::Apply(const AnimatorReaction& r, ReactionState& s, float dt) {
-  SceneObject* o = s.target.Get();
-  if (!o) return;
-  Transform& t = o->transform;
+void Animator::Apply(const AnimatorReaction& r, ReactionState& s, Pose& pose, float dt) {
+  if (!s.target.Get()) return;
   const float weight = GetLayerWeight(r.layer);
   const Vec3 axis = glm::normalize(r.axis);
   auto turn = [&](float degrees) {
-    t.SetLocalRotation(t.LocalRotation() * AngleAxis(degrees * weight, axis));
+    pose.rotation = UnitRotation(pose.rotation * AngleAxis(degrees * weight, axis));
   };
   auto squash = [&](float amount) {
     // Shorter along the axis, wider across it.
@@ -106,7 +110,7 @@ void Animator::Apply(const AnimatorReaction& r, ReactionState& s, float dt) {
     float across = 1 + 0.5f * amount * weight;
     Vec3 a = glm::abs(axis);
     Vec3 factor = a * along + (Vec3(1) - a) * across;
-    t.SetLocalScale(t.LocalScale() * factor);
+    pose.scale *= factor;
   };
 
   switch (r.kind) {

@@ -42,10 +42,18 @@ class Animator final : public Component {
   void OnLateFrame() override;
 
  private:
+  // A target's local rotation and scale.
+  struct Pose {
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+  };
   struct ReactionState {
     Handle<SceneObject> target;
-    Quat restRotation{1, 0, 0, 0};
-    Vec3 restScale{1};
+    Pose rest;
+    // The target's pose this frame, built up from rest by all its reactions in the state of
+    // its first reaction (`poseOwner`), and written to the target once.
+    Pose pose;
+    std::size_t poseOwner = 0;
     float value = 0;     // eased angle or scale amount
     float timer = -1;    // seconds since a squash or a trigger turn began; -1 when idle
     float from = 0;      // angle at the start of a trigger turn
@@ -53,7 +61,7 @@ class Animator final : public Component {
     // Trigger turns of one target share one angle: the first such reaction's state holds it.
     std::size_t angleOwner = 0;
   };
-  void Apply(const AnimatorReaction& r, ReactionState& s, float dt);
+  void Apply(const AnimatorReaction& r, ReactionState& s, Pose& pose, float dt);
 
   // Parameters of one kind by name. A model has a handful, written and read every frame, so a
   // short list searched in order is quicker than a tree.

@@ -3,6 +3,8 @@
 // World axes: right +x, up +y, forward +z. Euler angles are degrees applied z, then x, then y.
 // A positive turn about +y takes +z towards +x.
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -27,6 +29,12 @@ inline constexpr Vec3 kWorldForward{0, 0, 1};
 
 /// The identity rotation.
 inline Quat IdentityRotation() { return Quat(1, 0, 0, 0); }
+
+/// `r` exactly as given when it is of unit length already (so a saved pose reads back bit for
+/// bit), else `r` normalised.
+inline Quat UnitRotation(Quat r) {
+  return std::abs(glm::dot(r, r) - 1.0f) > 2e-5f ? glm::normalize(r) : r;
+}
 
 /// Rotation from Euler angles in degrees (z applied first, then x, then y).
 Quat EulerToRotation(Vec3 degrees);

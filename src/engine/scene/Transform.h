@@ -3,7 +3,6 @@
 // between its local axes and the world's. The world pose is kept once worked out and worked out
 // again only after a change to the object's or an ancestor's local pose or parent.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -53,10 +52,9 @@ class Transform {
     localPosition_ = p;
     WorldChanged();
   }
-  /// Keeps a rotation that is already of unit length exactly as given (so a saved pose reads
-  /// back bit for bit); normalises any other.
+  /// Keeps a rotation that is already of unit length exactly as given; see UnitRotation.
   void SetLocalRotation(Quat r) {
-    Quat kept = std::abs(glm::dot(r, r) - 1.0f) > 2e-5f ? glm::normalize(r) : r;
+    Quat kept = UnitRotation(r);
     if (kept == localRotation_) return;
     localRotation_ = kept;
     WorldChanged();
