@@ -447,6 +447,8 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   uint64_t seenActivity_ = kUnknownVersion;
   uint64_t seenSwitches_ = 0;
   std::vector<SlotId> movedObjects_;
+  /// The transform of the body whose step's pose is being written back: its move is not noted.
+  const Transform* writingBack_ = nullptr;
   std::vector<SlotId> unsettled_;
   // Reused by each query's sync.
   std::vector<BodyRecord*> movedBodies_;
