@@ -6,7 +6,8 @@
 // Counters: town_frame_ms (wall time of one frame, GPU finished, averaged over the four
 // places), town_cpu_ms (the game thread's own processor time) and town_draw_calls (the most GL
 // draw calls of a frame at any of the places, every pass). Compare town_frame_ms with
-// render_frame_ms of the 1,000-object town.
+// render_frame_ms of the 1,000-object town. CUBETOWN_BENCH_SCREENSHOT=<file.png> also writes
+// the last picture at each place, as <file>-1.png to <file>-4.png.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+
+#include <fmt/format.h>
 
 #include "engine/physics/RigidBody.h"
 #include "ThreadCpuTime.h"
@@ -57,8 +61,10 @@ void TownFrame(benchmark::State& state) {
   double totalMs = 0, cpuMs = 0;
   int64_t frames = 0;
   int drawCalls = 0;
+  const char* shot = std::getenv("CUBETOWN_BENCH_SCREENSHOT");
   for (auto _ : state) {
-    for (const Vec3& at : places) {
+    for (std::size_t place = 0; place < std::size(places); ++place) {
+      const Vec3& at = places[place];
       state.PauseTiming();
       // The camera settles behind the player in a second and a half.
       for (int i = 0; i < 90; ++i) {
@@ -78,6 +84,13 @@ void TownFrame(benchmark::State& state) {
         ++frames;
         drawCalls = std::max(drawCalls, render.Counters().drawCalls);
         (*window)->Present();
+      }
+      if (shot) {
+        std::filesystem::path file(shot);
+        file.replace_filename(fmt::format("{}-{}{}", file.stem().string(), place + 1, file.extension().string()));
+        state.PauseTiming();
+        if (auto pixels = render.ReadPixels()) (void)WritePng(*pixels, file.string());
+        state.ResumeTiming();
       }
     }
   }

@@ -493,11 +493,14 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     Vec3 centre = frame.cameraPosition + frame.cameraForward * radius;
     Vec3 dir = glm::normalize(frame.sunDirection);
     Vec3 up = std::abs(dir.y) > 0.99f ? kWorldForward : kWorldUp;
-    Mat4 view = glm::lookAt(centre - dir * (radius * 3), centre, up);
-    float texel = 2 * radius / float(shadowMapSize_);
-    Vec4 c = view * Vec4(centre, 1);
-    Vec2 snapped{std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel};
-    view = glm::translate(Mat4(1), Vec3(snapped.x - c.x, snapped.y - c.y, 0)) * view;
+    // The sun's turn alone, then the centre moved to whole texels in the sun's view (along its
+    // rays as well): a camera that stays within a texel leaves the box exactly as it was.
+    const Mat4 turn = glm::lookAt(Vec3(0), dir, up);
+    const float texel = 2 * radius / float(shadowMapSize_);
+    const Vec3 snapped = glm::floor(Vec3(turn * Vec4(centre, 1)) / texel) * texel;
+    // The sun's eye is three radii back from the centre.
+    const Vec3 ahead = Vec3(turn * Vec4(dir * (radius * 3), 0));
+    const Mat4 view = glm::translate(Mat4(1), ahead - snapped) * turn;
     Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 6);
     lightViewProjection = projection * view;
   }
