@@ -10,6 +10,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace ct {
@@ -130,20 +131,27 @@ bool PhysicsWorld::Impl::HasListeners(const SceneObject& object, bool trigger) c
   return false;
 }
 
-uint8_t PhysicsWorld::Impl::ListenersOf(const ColliderRecord& c, bool trigger) const {
-  const SceneObject& own = c.component->Object();
-  uint8_t bits = HasListeners(own, trigger) ? 1 : 0;
-  if (c.owner && &c.owner->component->Object() != &own &&
-      HasListeners(c.owner->component->Object(), trigger)) {
-    bits |= 2;
+uint8_t PhysicsWorld::Impl::ListenersOf(ColliderRecord& c, bool trigger) {
+  const uint64_t version = c.scene->ComponentsVersion();
+  if (c.listenersVersion != version || c.listenersOwner != c.owner) {
+    const SceneObject& own = c.component->Object();
+    const SceneObject* bodyObject =
+        c.owner && &c.owner->component->Object() != &own ? &c.owner->component->Object() : nullptr;
+    for (bool kind : {false, true}) {
+      uint8_t bits = HasListeners(own, kind) ? 1 : 0;
+      if (bodyObject && HasListeners(*bodyObject, kind)) bits |= 2;
+      c.listeners[kind] = bits;
+    }
+    c.listenersVersion = version;
+    c.listenersOwner = c.owner;
   }
-  return bits;
+  return c.listeners[trigger];
 }
 
-ReportEvent PhysicsWorld::Impl::ExitOf(const PairState& pair) const {
+ReportEvent PhysicsWorld::Impl::ExitOf(const PairState& pair) {
   ReportEvent e{pair.a, pair.b, pair.trigger, ReportPhase::Exit, pair.relativeVelocity};
-  if (const ColliderRecord* a = colliders_.Get(pair.a)) e.listenersA = ListenersOf(*a, pair.trigger);
-  if (const ColliderRecord* b = colliders_.Get(pair.b)) e.listenersB = ListenersOf(*b, pair.trigger);
+  if (ColliderRecord* a = colliders_.Get(pair.a)) e.listenersA = ListenersOf(*a, pair.trigger);
+  if (ColliderRecord* b = colliders_.Get(pair.b)) e.listenersB = ListenersOf(*b, pair.trigger);
   return e;
 }
 

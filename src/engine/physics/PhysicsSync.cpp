@@ -305,6 +305,7 @@ void PhysicsWorld::Impl::NoteSynced() {
 }
 
 void PhysicsWorld::Impl::OnTransformChanged(Transform& transform) {
+  if (&transform == writingBack_) return;
   movedObjects_.push_back(transform.Object().Id());
 }
 

@@ -180,7 +180,11 @@ void PhysicsWorld::Impl::WriteBack() {
     b.simulatedPose = t;
     b.current = {FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation()))};
     Transform& transform = b.component->GetTransform();
+    // The body's own move needs no notice: its colliders keep their places on it. Those of
+    // objects below it are noted as moved as ever.
+    writingBack_ = &transform;
     transform.SetPositionAndRotation(b.current.position, b.current.rotation);
+    writingBack_ = nullptr;
     // Read back what the transform holds, so a later comparison sees only game code's moves.
     b.writtenPosition = transform.Position();
     b.writtenRotation = transform.Rotation();

@@ -217,6 +217,11 @@ struct ColliderRecord {
   bool settled = false;
   /// Its transform may have told of a change since the last step's pass.
   bool moved = false;
+  /// ListenersOf's answers for contact [0] and trigger [1] reports, found when the scene's
+  /// components version was `listenersVersion` and the collider belonged to `listenersOwner`.
+  std::array<uint8_t, 2> listeners{};
+  uint64_t listenersVersion = kUnknownVersion;
+  const BodyRecord* listenersOwner = nullptr;
   bool warnedMeshOnBody = false;
   bool warnedBadMesh = false;
 };
@@ -386,9 +391,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// Whether a component of `object` handles trigger reports (`trigger`) or contact reports.
   bool HasListeners(const SceneObject& object, bool trigger) const;
   /// Bit 1: the collider's own object has a component that handles the pair's kind of report;
-  /// bit 2: its body's object, when that is another object.
-  uint8_t ListenersOf(const ColliderRecord& c, bool trigger) const;
-  ReportEvent ExitOf(const PairState& pair) const;
+  /// bit 2: its body's object, when that is another object. Looked up again only once a
+  /// component has come or gone or the collider has another body.
+  uint8_t ListenersOf(ColliderRecord& c, bool trigger);
+  ReportEvent ExitOf(const PairState& pair);
   void Deliver(const std::vector<ReportEvent>& events);
   void DeliverSide(const ReportEvent& e, ColliderRecord& self, ColliderRecord& other, bool sideA,
                    uint8_t listeners);
@@ -441,6 +447,8 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   uint64_t seenActivity_ = kUnknownVersion;
   uint64_t seenSwitches_ = 0;
   std::vector<SlotId> movedObjects_;
+  /// The transform of the body whose step's pose is being written back: its move is not noted.
+  const Transform* writingBack_ = nullptr;
   std::vector<SlotId> unsettled_;
   // Reused by each query's sync.
   std::vector<BodyRecord*> movedBodies_;

@@ -119,6 +119,7 @@ std::vector<Component*>& Scene::ListFor(Hook hook) {
 }
 
 void Scene::OnComponentAdded(Component& c) {
+  ++componentsVersion_;
   if (live_ && c.Object().ActiveInScene()) RunCreation(c);
 }
 
@@ -165,6 +166,7 @@ void Scene::DueDelayedDestroys(double gameTime) {
 void Scene::RemoveDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
+  ++componentsVersion_;
 
   // Everything that goes, found before anything is freed.
   std::vector<Component*> leaving;

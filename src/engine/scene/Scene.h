@@ -71,6 +71,9 @@ class Scene {
   /// Rises whenever an object is given another parent: equal numbers read at two times mean
   /// every object kept its ancestors in between (objects made since have their own).
   uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+  /// Rises whenever a component is added to an object or freed: equal numbers read at two times
+  /// mean every object kept its components in between.
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
 
   /// The most objects that copies made while the scene runs (Instantiate) may add to it in
   /// one frame. A template that makes copies of itself would otherwise double every frame.
@@ -115,6 +118,7 @@ class Scene {
   bool live_ = false;
   uint64_t activityVersion_ = 0;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t componentsVersion_ = 0;
   int creationDepth_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 

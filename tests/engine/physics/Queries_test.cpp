@@ -168,13 +168,21 @@ TEST(PhysicsQueries, QueriesSeeTransformsMovedSinceTheStep) {
   BoxCollider& wall = StaticBox(s, "Wall", {0, 0, 0}, Vec3(1));
   RigidBody& crate = BoxBody(s, "Crate", {0, 20, 0});
   crate.useGravity = false;
+  // Falls in the step, which moves it and the skid below it; game code moves it after.
+  RigidBody& faller = BoxBody(s, "Faller", {30, 20, 0});
+  SceneObject& skid = Place(s, "Skid", {30, 20, 2}, IdentityRotation(), &faller.Object());
+  skid.AddComponent<BoxCollider>();
   StepPhysics(engine, 1);
+  ASSERT_LT(faller.GetTransform().Position().y, 20);
   wall.GetTransform().SetPosition({10, 0, 0});
   crate.GetTransform().SetPosition({20, 0, 0});
+  faller.GetTransform().SetPosition({40, 0, 0});
   PhysicsWorld& world = PhysicsWorld::Of(engine);
   EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}).has_value());
   EXPECT_NEAR(world.Raycast({10, 5, 0}, {0, -1, 0})->distance, 4.5f, kTight);
   EXPECT_NEAR(world.Raycast({20, 5, 0}, {0, -1, 0})->distance, 4.5f, kTight);
+  EXPECT_NEAR(world.Raycast({40, 5, 0}, {0, -1, 0})->distance, 4.5f, kTight);
+  EXPECT_NEAR(world.Raycast({40, 5, 2}, {0, -1, 0})->distance, 4.5f, kTight);
 }
 
 // A query after another one since the step must still see what game code switched or moved

@@ -1,6 +1,6 @@
 // Contact and trigger reports: enter, stay and exit for each kind of pair, switching off,
-// disabling and destroying mid-contact, delivery to a body on an ancestor, and what a contact
-// report carries.
+// disabling and destroying mid-contact, listeners added mid-contact, delivery to a body on an
+// ancestor, and what a contact report carries.
 
 #include <gtest/gtest.h>
 
@@ -200,6 +200,30 @@ TEST(PhysicsReports, EnterStayExitSequences) {
        },
        {"1 TriggerEnter Box", "1-8 TriggerStay Box", "8 TriggerExit Box"},
        {}},
+      {"listeners added mid-contact, to a trigger and to the body over a child collider",
+       10,
+       [](Scene& s, FrameScript& script) {
+         SceneObject& gate = Place(s, "Gate", {0, 0, 0});
+         gate.AddComponent<BoxCollider>().isTrigger = true;
+         SceneObject& player = Place(s, "Player", {0, 0, 0});
+         player.AddComponent<RigidBody>().useGravity = false;
+         Place(s, "Feet", {0, 0, 0}, IdentityRotation(), &player)
+             .AddComponent<SphereCollider>()
+             .radius = 0.25f;
+         script.atStep[5] = [&gate, &player] {
+           gate.AddComponent<ReportRecorder>();
+           player.AddComponent<ReportRecorder>();
+         };
+         return std::pair<ReportRecorder*, ReportRecorder*>{nullptr, nullptr};
+       },
+       {},
+       {},
+       [](Scene& s) {
+         EXPECT_EQ(s.FindObject("Gate")->GetComponent<ReportRecorder>()->Folded(),
+                   std::vector<std::string>{"5-10 TriggerStay Feet"});
+         EXPECT_EQ(s.FindObject("Player")->GetComponent<ReportRecorder>()->Folded(),
+                   std::vector<std::string>{"5-10 TriggerStay Gate"});
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
