@@ -8,10 +8,15 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBETOWN_TESTS=OFF -DCUBETOWN_BENCH=ON >/dev/null
 cmake --build build/release --target cubetown-bench >/dev/null
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-ALSOFT_LOGLEVEL=0 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} \
+games_log=$(mktemp)
+trap 'rm -f "$out" "$games_log"' EXIT
+# The benchmarks' games log as they play; that goes to the screen only when a benchmark fails.
+if ! ALSOFT_LOGLEVEL=0 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} \
   ./build/release/bench/cubetown-bench --benchmark_format=json --benchmark_out="$out" \
-  --benchmark_out_format=json "$@" >/dev/null
+  --benchmark_out_format=json "$@" >/dev/null 2>"$games_log"; then
+  cat "$games_log" >&2
+  exit 1
+fi
 python3 - "$out" <<'PY'
 import json, re, sys
 data = json.load(open(sys.argv[1]))
@@ -34,7 +39,7 @@ PY
 # 0.2 s wait before the menu is included. Median of five runs.
 cmake --build build/release --target cubetown >/dev/null
 menu_runs=$(mktemp -d)
-trap 'rm -f "$out"; rm -rf "$menu_runs"' EXIT
+trap 'rm -f "$out" "$games_log"; rm -rf "$menu_runs"' EXIT
 xvfb-run -a -s "-screen 0 1280x720x24" env -u SDL_VIDEODRIVER ALSOFT_LOGLEVEL=0 ALSOFT_DRIVERS=null \
   bash -c '
     for run in 1 2 3 4 5; do
