@@ -13,6 +13,9 @@ namespace {
 // Rays longer than this are cut here: the broadphase needs an end point.
 constexpr float kQueryReach = 1e5f;
 
+// Rays up to this long, metres, find their candidates by their box rather than by the ray.
+constexpr float kShortRay = 2.0f;
+
 struct CandidateRay : btBroadphaseRayCallback {
   std::vector<const btCollisionObject*>* found = nullptr;
   bool process(const btBroadphaseProxy* proxy) override {
@@ -91,14 +94,25 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Ray(Vec3 origin, Vec3 direction, flo
 
   std::vector<const btCollisionObject*>& found = queryCandidates_;
   found.clear();
-  CandidateRay candidates;
-  candidates.found = &found;
-  for (int i = 0; i < 3; ++i) {
-    candidates.m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
-    candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0;
+  const Vec3 rayEnd = origin + dir * reach;
+  if (reach <= kShortRay) {
+    // A short ray's box is small, so testing boxes against it passes few more than the ray's
+    // own test would, and a box test is cheaper: a floor check is mostly this walk. What the
+    // ray hits lies inside the hit collider's box and on the ray, so it is never left out.
+    CandidateBox candidates;
+    candidates.found = &found;
+    broadphase_->aabbTest(ToBt(glm::min(origin, rayEnd)), ToBt(glm::max(origin, rayEnd)),
+                          candidates);
+  } else {
+    CandidateRay candidates;
+    candidates.found = &found;
+    for (int i = 0; i < 3; ++i) {
+      candidates.m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0;
+    }
+    candidates.m_lambda_max = reach;
+    broadphase_->rayTest(ToBt(origin), ToBt(rayEnd), candidates);
   }
-  candidates.m_lambda_max = reach;
-  broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * reach), candidates);
 
   std::vector<std::pair<uint32_t, RaycastHit>>& bySerial = rayHits_;
   bySerial.clear();

@@ -138,6 +138,57 @@ TEST(PhysicsQueries, HitPointAndNormalOnEachShape) {
   }
 }
 
+// Short rays find what to test by their box, long ones by the ray; either way a ray hits the
+// same things. Each short ray is cast again ten times as long, and what that one meets within the
+// short reach must be what the short one met: at the edges of boxes, diagonally past a turned
+// box, onto a mesh, from a surface, and ending exactly on one.
+TEST(PhysicsQueries, ShortRaysHitWhatTheSameRayLongerHits) {
+  struct Case {
+    const char* name;
+    Vec3 origin;
+    Vec3 direction;
+    float reach;
+  };
+  const std::vector<Case> cases = {
+      {"down onto the floor beside the box", {1.2f, 0.4f, 0}, {0, -1, 0}, 0.5f},
+      {"down past the box's edge", {0.5f, 1.2f, 0}, {0, -1, 0}, 1.5f},
+      {"just outside the box's edge", {0.5001f, 1.2f, 0}, {0, -1, 0}, 1.5f},
+      {"ending exactly on the box", {0, 2, 0}, {0, -1, 0}, 0.5f},
+      {"ending short of the box", {0, 2, 0}, {0, -1, 0}, 0.4999f},
+      {"diagonally across the box's corner", {-0.3f, 1.8f, -0.3f}, {1, -1, 1}, 1.9f},
+      {"diagonally past the turned box", {3, 0.5f, -1.2f}, {0.3f, 0.1f, 1}, 1.9f},
+      {"into the turned box's corner", {3.9f, 0.5f, -0.9f}, {-1, 0, 1}, 1.0f},
+      {"down onto the mesh ramp", {-3, 1.5f, 0.5f}, {0, -1, 0}, 1.9f},
+      {"along the ramp, under its edge", {-4, 0.9f, 1.05f}, {1, 0, 0}, 1.9f},
+      {"down onto the body's child sphere", {1, 4, 3}, {0, -1, 0}, 1.8f},
+      {"up from the floor's surface", {2, 0, 2}, {0, 1, 0}, 1.9f},
+  };
+  Engine engine;
+  Scene& s = engine.CurrentScene();
+  BuildColumn(s);
+  Place(s, "Turned", {3, 0.5f, 0}, AngleAxis(45, kWorldUp)).AddComponent<BoxCollider>();
+  Place(s, "Ramp", {-3, 0.5f, 0}, AngleAxis(20, {0, 0, 1}))
+      .AddComponent<MeshCollider>()
+      .SetMesh({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}}, {0, 1, 2, 0, 2, 3});
+  SceneObject& cart = Place(s, "Cart", {0, 3, 3});
+  cart.AddComponent<RigidBody>().useGravity = false;
+  Place(s, "Wheel", {1, 3, 3}, IdentityRotation(), &cart).AddComponent<SphereCollider>();
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RaycastHit> longer =
+        world.RaycastAll(c.origin, c.direction, c.reach * 10, kAllLayers);
+    std::erase_if(longer, [&](const RaycastHit& h) { return h.distance > c.reach; });
+    std::vector<RaycastHit> hits = world.RaycastAll(c.origin, c.direction, c.reach, kAllLayers);
+    ASSERT_EQ(hits.size(), longer.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      EXPECT_EQ(hits[i].collider, longer[i].collider);
+      EXPECT_EQ(hits[i].distance, longer[i].distance);
+      EXPECT_EQ(hits[i].normal, longer[i].normal);
+    }
+  }
+}
+
 TEST(PhysicsQueries, MeshIsHitFromItsFrontOnly) {
   Engine engine;
   Place(engine.CurrentScene(), "Ramp", {0, 0, 0})
