@@ -38,14 +38,23 @@ bool Animator::IsTriggerSet(std::string_view name) const {
   return set && *set;
 }
 
+namespace {
+// The weight of a layer never set: the base layer shows, the others do not.
+float UnsetLayerWeight(int layer) { return layer == 0 ? 1.0f : 0.0f; }
+}  // namespace
+
 void Animator::SetLayerWeight(int layer, float weight01) {
-  layerWeights_[layer] = std::clamp(weight01, 0.0f, 1.0f);
+  layerWeights_.Write(layer) = std::clamp(weight01, 0.0f, 1.0f);
 }
 
 float Animator::GetLayerWeight(int layer) const {
-  auto it = layerWeights_.find(layer);
-  if (it != layerWeights_.end()) return it->second;
-  return layer == 0 ? 1.0f : 0.0f;
+  const float* weight = layerWeights_.Find(layer);
+  return weight ? *weight : UnsetLayerWeight(layer);
+}
+
+float Animator::LayerWeight(ReactionState& s, int layer) {
+  const float* weight = layerWeights_.Through(s.weightSlot, layer);
+  return weight ? *weight : UnsetLayerWeight(layer);
 }
 
 void Animator::OnStart() {
@@ -95,11 +104,17 @@ namespace {
 float Ease(float current, float goal, float rate, float dt) {
   return goal + (current - goal) * std::exp(-rate * dt);
 }
+
+// The value behind a parameter slot, or a parameter's value before its first write (0, false).
+template <class V>
+V ValueOrUnset(const V* value) {
+  return value ? *value : V{};
+}
 }  // namespace
 
 void Animator::Apply(const AnimatorReaction& r, ReactionState& s, Pose& pose, float dt) {
   if (!s.target.Get()) return;
-  const float weight = GetLayerWeight(r.layer);
+  const float weight = LayerWeight(s, r.layer);
   const Vec3 axis = glm::normalize(r.axis);
   auto turn = [&](float degrees) {
     pose.rotation = UnitRotation(pose.rotation * AngleAxis(degrees * weight, axis));
@@ -115,18 +130,20 @@ void Animator::Apply(const AnimatorReaction& r, ReactionState& s, Pose& pose, fl
 
   switch (r.kind) {
     case ReactionKind::Lean: {
-      float goal = std::clamp(GetFloat(r.parameter) * r.amount, -r.limit, r.limit);
+      float value = ValueOrUnset(floats_.Through(s.parameterSlot, r.parameter));
+      float goal = std::clamp(value * r.amount, -r.limit, r.limit);
       s.value = Ease(s.value, goal, r.rate, dt);
       turn(s.value);
       break;
     }
     case ReactionKind::Stretch: {
-      float amount = std::clamp(GetFloat(r.parameter) * r.amount, -r.limit, r.limit);
+      float value = ValueOrUnset(floats_.Through(s.parameterSlot, r.parameter));
+      float amount = std::clamp(value * r.amount, -r.limit, r.limit);
       squash(-amount);
       break;
     }
     case ReactionKind::SquashOnRise: {
-      bool now = GetBool(r.parameter);
+      bool now = ValueOrUnset(bools_.Through(s.parameterSlot, r.parameter));
       if (now && !s.lastBool) s.timer = 0;
       s.lastBool = now;
       if (s.timer < 0) break;
@@ -140,14 +157,16 @@ void Animator::Apply(const AnimatorReaction& r, ReactionState& s, Pose& pose, fl
       break;
     }
     case ReactionKind::TurnWhileTrue: {
-      s.value = Ease(s.value, GetBool(r.parameter) ? r.amount : 0, r.rate, dt);
+      bool on = ValueOrUnset(bools_.Through(s.parameterSlot, r.parameter));
+      s.value = Ease(s.value, on ? r.amount : 0, r.rate, dt);
       turn(s.value);
       break;
     }
     case ReactionKind::TurnOnTrigger: {
       ReactionState& shared = states_[s.angleOwner];
-      if (IsTriggerSet(r.parameter)) {
-        ResetTrigger(r.parameter);
+      bool* set = triggers_.Through(s.parameterSlot, r.parameter);
+      if (set && *set) {
+        *set = false;  // the reaction uses the trigger up
         s.timer = 0;
         s.from = shared.value;
       }

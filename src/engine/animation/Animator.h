@@ -2,7 +2,7 @@
 // The animator of a model: named float, bool and trigger parameters, layer weights, and the
 // reactions (scene data) that turn them into visible motion of the model's parts.
 
-#include <map>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,7 +23,8 @@ class Animator final : public Component {
  public:
   static void Describe(ComponentTypeBuilder<Animator>& t);
 
-  /// What the model does with the parameters; see AnimatorReaction.
+  /// What the model does with the parameters; see AnimatorReaction. Set before the start: the
+  /// targets, parameters and layers they name are taken as they stand.
   std::vector<AnimatorReaction> reactions;
 
   void SetFloat(std::string_view name, float value);
@@ -42,6 +43,7 @@ class Animator final : public Component {
   void OnLateFrame() override;
 
  private:
+  static constexpr std::size_t kUnwritten = std::size_t(-1);
   // A target's local rotation and scale.
   struct Pose {
     Quat rotation{1, 0, 0, 0};
@@ -60,36 +62,61 @@ class Animator final : public Component {
     bool lastBool = false;
     // Trigger turns of one target share one angle: the first such reaction's state holds it.
     std::size_t angleOwner = 0;
+    // Where the reaction's parameter and layer weight sit in their lists, once first written.
+    std::size_t parameterSlot = kUnwritten;
+    std::size_t weightSlot = kUnwritten;
   };
   void Apply(const AnimatorReaction& r, ReactionState& s, Pose& pose, float dt);
 
-  // Parameters of one kind by name. A model has a handful, written and read every frame, so a
-  // short list searched in order is quicker than a tree.
-  template <class V>
+  // Parameters of one kind by name (or layer weights by layer). A model has a handful, written
+  // and read every frame, so a short list searched in order is quicker than a tree. Entries are
+  // only ever added, so a slot once found stays valid: reactions find theirs once and keep it.
+  template <class Key, class V>
   class Parameters {
    public:
-    /// The value of `name`, or null before its first write.
-    const V* Find(std::string_view name) const {
-      for (const auto& [key, value] : entries_) {
-        if (key == name) return &value;
+    /// The position of `key`, or kUnwritten before its first write.
+    template <class K>
+    std::size_t Slot(const K& key) const {
+      for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].first == key) return i;
       }
-      return nullptr;
+      return kUnwritten;
     }
-    V* Find(std::string_view name) { return const_cast<V*>(std::as_const(*this).Find(name)); }
-    /// The value of `name`, created by this first write.
-    V& Write(std::string_view name) {
-      if (V* value = Find(name)) return *value;
-      return entries_.emplace_back(std::string(name), V{}).second;
+    /// The value of `key` through a reaction's `slot`, which is looked up until the key's first
+    /// write and then kept; null before that write.
+    template <class K>
+    V* Through(std::size_t& slot, const K& key) {
+      if (slot == kUnwritten) slot = Slot(key);
+      return slot == kUnwritten ? nullptr : &entries_[slot].second;
+    }
+    /// The value of `key`, or null before its first write.
+    template <class K>
+    const V* Find(const K& key) const {
+      std::size_t slot = Slot(key);
+      return slot == kUnwritten ? nullptr : &entries_[slot].second;
+    }
+    template <class K>
+    V* Find(const K& key) {
+      return const_cast<V*>(std::as_const(*this).Find(key));
+    }
+    /// The value of `key`, created by this first write.
+    template <class K>
+    V& Write(const K& key) {
+      if (V* value = Find(key)) return *value;
+      return entries_.emplace_back(Key(key), V{}).second;
     }
 
    private:
-    std::vector<std::pair<std::string, V>> entries_;
+    std::vector<std::pair<Key, V>> entries_;
   };
 
-  Parameters<float> floats_;
-  Parameters<bool> bools_;
-  Parameters<bool> triggers_;
-  std::map<int, float> layerWeights_;
+  // The weight of `layer` for the reaction with state `s`.
+  float LayerWeight(ReactionState& s, int layer);
+
+  Parameters<std::string, float> floats_;
+  Parameters<std::string, bool> bools_;
+  Parameters<std::string, bool> triggers_;
+  Parameters<int, float> layerWeights_;
   std::vector<ReactionState> states_;
 };
 

@@ -72,6 +72,27 @@ TEST(Animator, LeanFollowsAFloatWithinItsLimit) {
   EXPECT_NEAR(m.BodyAngleAbout({1, 0, 0}), 0, 0.01) << "back to rest";
 }
 
+TEST(Animator, ReactionsFollowParametersFirstWrittenAfterTheStart) {
+  Model m({{.kind = ReactionKind::Lean, .parameter = "Tilt", .target = "Body", .axis = {1, 0, 0},
+            .amount = 10, .limit = 90, .rate = 1000},
+           {.kind = ReactionKind::Lean, .parameter = "Roll", .target = "Body", .axis = {0, 0, 1},
+            .amount = 10, .limit = 90, .rate = 1000}});
+  m.engine.Frame(kFrame);
+  EXPECT_NEAR(m.BodyAngleAbout({1, 0, 0}), 0, 0.01) << "unwritten parameters read 0";
+  // Written in the other order than the reactions, after unrelated ones.
+  m.animator->SetFloat("Speed", 3);
+  m.animator->SetFloat("Roll", 2);
+  m.engine.Frame(kFrame);
+  EXPECT_NEAR(m.BodyAngleAbout({0, 0, 1}), 20, 0.01);
+  m.animator->SetFloat("Roll", 0);
+  m.animator->SetFloat("Tilt", 4);
+  m.engine.Frame(kFrame);
+  EXPECT_NEAR(m.BodyAngleAbout({1, 0, 0}), 40, 0.01);
+  m.animator->SetFloat("Tilt", 1);
+  m.engine.Frame(kFrame);
+  EXPECT_NEAR(m.BodyAngleAbout({1, 0, 0}), 10, 0.01) << "later writes reach the reaction";
+}
+
 TEST(Animator, SquashOnLandingSpringsBack) {
   Model m({{.kind = ReactionKind::SquashOnRise, .parameter = "Grounded", .target = "Body",
             .axis = {0, 1, 0}, .amount = 0.3f, .duration = 0.25f}});
