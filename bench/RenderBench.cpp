@@ -180,9 +180,7 @@ void RenderTown(benchmark::State& state) {
     // tools/bench.sh prints "name[unit]" counters as "name: value unit".
     state.counters["render_frame_ms[ms]"] = totalMs / double(std::max<int64_t>(frames, 1));
     state.counters["render_draw_calls[]"] = town.DrawCalls();
-    if (const char* shot = std::getenv("CUBETOWN_BENCH_SCREENSHOT")) {
-      if (auto pixels = town.render->ReadPixels()) (void)WritePng(*pixels, shot);
-    }
+    WriteBenchPicture(*town.render);
   }
   // The same town drawn the plain way in the same run: one draw call per renderer, every
   // renderer drawn whether a view sees it or not.

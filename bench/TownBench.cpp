@@ -17,8 +17,6 @@
 #include <filesystem>
 #include <iterator>
 
-#include <fmt/format.h>
-
 #include "engine/physics/RigidBody.h"
 #include "ThreadCpuTime.h"
 #include "BenchWindow.h"
@@ -61,7 +59,6 @@ void TownFrame(benchmark::State& state) {
   double totalMs = 0, cpuMs = 0;
   int64_t frames = 0;
   int drawCalls = 0;
-  const char* shot = std::getenv("CUBETOWN_BENCH_SCREENSHOT");
   for (auto _ : state) {
     for (std::size_t place = 0; place < std::size(places); ++place) {
       const Vec3& at = places[place];
@@ -85,13 +82,7 @@ void TownFrame(benchmark::State& state) {
         drawCalls = std::max(drawCalls, render.Counters().drawCalls);
         (*window)->Present();
       }
-      if (shot) {
-        std::filesystem::path file(shot);
-        file.replace_filename(fmt::format("{}-{}{}", file.stem().string(), place + 1, file.extension().string()));
-        state.PauseTiming();
-        if (auto pixels = render.ReadPixels()) (void)WritePng(*pixels, file.string());
-        state.ResumeTiming();
-      }
+      WriteBenchPicture(render, int(place) + 1);
     }
   }
   state.counters["town_frame_ms[ms]"] = totalMs / double(std::max<int64_t>(frames, 1));
