@@ -25,6 +25,7 @@ Engine::~Engine() {
   scene_.reset();
   scheduler_.Clear();
   // Systems go last: components freed with the scene may still talk to them.
+  foundSystems_.clear();
   systems_.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Downcast.h"
@@ -71,15 +72,23 @@ class Engine {
   S& AddSystem(std::unique_ptr<S> system) {
     S& ref = *system;
     systems_.push_back(std::move(system));
+    foundSystems_.clear();
     return ref;
   }
-  /// The first system of type S, or null.
+  /// The first system of type S, or null. Asked many times a frame (every GUI call and ray),
+  /// so the answer is remembered by the type asked for until the next system is added.
   template <class S>
   S* GetSystem() const {
-    for (const auto& s : systems_) {
-      if (auto* found = Downcast<S>(s.get())) return found;
+    const std::type_info* type = &typeid(S);
+    for (const FoundSystem& f : foundSystems_) {
+      if (f.type == type) return static_cast<S*>(f.system);
     }
-    return nullptr;
+    S* found = nullptr;
+    for (const auto& s : systems_) {
+      if ((found = Downcast<S>(s.get()))) break;
+    }
+    foundSystems_.push_back({type, found});
+    return found;
   }
 
   /// Runs the OnDebugDraw hook of every component of the current scene that has one (and is
@@ -110,6 +119,12 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<SceneCatalog> catalog_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // GetSystem's answers since the last system was added, by the type asked for.
+  struct FoundSystem {
+    const std::type_info* type;
+    EngineSystem* system;
+  };
+  mutable std::vector<FoundSystem> foundSystems_;
   // The pending scene request: a name, or a build index when nameRequest_ is empty.
   std::optional<std::string> nameRequest_;
   std::optional<int> indexRequest_;
