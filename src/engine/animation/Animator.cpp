@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -105,6 +107,14 @@ float Ease(float current, float goal, float rate, float dt) {
   return goal + (current - goal) * std::exp(-rate * dt);
 }
 
+// Equal to the last bit, so that a result worked out from one is the result for the other
+// (a -0 angle turns otherwise than a +0 one).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  static_assert(std::is_trivially_copyable_v<V>);
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
 // The value behind a parameter slot, or a parameter's value before its first write (0, false).
 template <class V>
 V ValueOrUnset(const V* value) {
@@ -117,7 +127,16 @@ void Animator::Apply(const AnimatorReaction& r, ReactionState& s, Pose& pose, fl
   const float weight = LayerWeight(s, r.layer);
   const Vec3 axis = glm::normalize(r.axis);
   auto turn = [&](float degrees) {
-    pose.rotation = UnitRotation(pose.rotation * AngleAxis(degrees * weight, axis));
+    const float angle = degrees * weight;
+    if (!s.turnKnown || !SameBits(pose.rotation, s.turnFrom) || !SameBits(angle, s.turnDegrees) ||
+        !SameBits(axis, s.turnAxis)) {
+      s.turnKnown = true;
+      s.turnFrom = pose.rotation;
+      s.turnDegrees = angle;
+      s.turnAxis = axis;
+      s.turnTo = UnitRotation(pose.rotation * AngleAxis(angle, axis));
+    }
+    pose.rotation = s.turnTo;
   };
   auto squash = [&](float amount) {
     // Shorter along the axis, wider across it.

@@ -65,6 +65,13 @@ class Animator final : public Component {
     // Where the reaction's parameter and layer weight sit in their lists, once first written.
     std::size_t parameterSlot = kUnwritten;
     std::size_t weightSlot = kUnwritten;
+    // This reaction's last turn, reused while its rotation, angle and axis stay the same bit
+    // for bit (most parts rest or hold an angle for many frames).
+    bool turnKnown = false;
+    Quat turnFrom{1, 0, 0, 0};
+    Quat turnTo{1, 0, 0, 0};
+    float turnDegrees = 0;
+    Vec3 turnAxis{0};
   };
   void Apply(const AnimatorReaction& r, ReactionState& s, Pose& pose, float dt);
 

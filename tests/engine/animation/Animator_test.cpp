@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/animation/Animation.h"
 #include "support/EngineFixture.h"
 
@@ -136,6 +138,38 @@ TEST(Animator, LayerWeightScalesItsReactions) {
   m.animator->SetLayerWeight(1, 1);
   m.engine.Frame(kFrame);
   EXPECT_NEAR(m.BodyAngleAbout({1, 0, 0}), -80, 0.01);
+}
+
+TEST(Animator, AHeldTurnFollowsEachChangeOfWhatItIsMadeOf) {
+  // A part leans about z and turns about x while a bool holds; once both have settled, one of
+  // the turn's inputs changes and the part must show it in the next frames.
+  struct Case {
+    const char* name;
+    std::function<void(Animator&)> change;
+    Quat expected;  // the body's local rotation after the change has settled
+  };
+  const Case cases[] = {
+      {"nothing changes", [](Animator&) {}, AngleAxis(-80, {1, 0, 0})},
+      {"the layer weight", [](Animator& a) { a.SetLayerWeight(1, 0.5f); }, AngleAxis(-40, {1, 0, 0})},
+      {"the axis", [](Animator& a) { a.reactions[1].axis = {0, 1, 0}; }, AngleAxis(-80, {0, 1, 0})},
+      {"the rotation it turns from", [](Animator& a) { a.SetFloat("Tilt", 1); },
+       AngleAxis(10, {0, 0, 1}) * AngleAxis(-80, {1, 0, 0})},
+      {"the angle", [](Animator& a) { a.SetBool("Hold", false); }, IdentityRotation()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model m({{.kind = ReactionKind::Lean, .parameter = "Tilt", .target = "Body", .axis = {0, 0, 1},
+              .amount = 10, .rate = 1000},
+             {.kind = ReactionKind::TurnWhileTrue, .parameter = "Hold", .target = "Body",
+              .axis = {1, 0, 0}, .amount = -80, .rate = 1000, .layer = 1}});
+    m.animator->SetLayerWeight(1, 1);
+    m.animator->SetBool("Hold", true);
+    RunFrames(m.engine, 10);
+    c.change(*m.animator);
+    RunFrames(m.engine, 10);
+    const Quat q = m.body->transform.LocalRotation();
+    EXPECT_NEAR(std::abs(glm::dot(q, c.expected)), 1.0f, 1e-5f) << "the body's rotation shows the change";
+  }
 }
 
 TEST(Animator, ReactionsFromSceneData) {
