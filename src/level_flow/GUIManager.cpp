@@ -6,8 +6,10 @@
 
 #include "level_flow/GUIManager.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "ads/AdsManager.h"
 #include "engine/animation/Animator.h"
@@ -28,12 +30,16 @@ namespace ct {
 
 namespace {
 
-/// An integer written with at least `digits` digits after its sign ("-05" for -5 and 2 digits).
-std::string PaddedInteger(int value, int digits) {
-  // Padded by hand rather than through a format string: the clock is written every frame.
-  std::string text = std::to_string(std::abs(value));
-  if (int(text.size()) < digits) text.insert(0, std::size_t(digits - int(text.size())), '0');
-  return value < 0 ? "-" + text : text;
+/// Appends an integer written with at least `digits` digits after its sign ("-05" for -5 and
+/// 2 digits). By hand rather than through a format string or a new string: the clock and the
+/// HUD's counts are written every frame.
+void AppendInteger(std::string& out, int value, int digits = 1) {
+  char text[16];
+  const char* end = std::to_chars(std::begin(text), std::end(text), std::abs(value)).ptr;
+  const int written = int(end - text);
+  if (value < 0) out += '-';
+  if (written < digits) out.append(std::size_t(digits - written), '0');
+  out.append(text, std::size_t(written));
 }
 
 }  // namespace
@@ -208,8 +214,14 @@ void GUIManager::OnStart() {
 
 // ---- Every frame --------------------------------------------------------------------------
 
-void GUIManager::SetText(const Handle<UiText>& label, std::string text) {
-  if (UiText* l = label.Get()) l->text = std::move(text);
+void GUIManager::SetCountText(const Handle<UiText>& label, int count, std::optional<int> total) {
+  UiText* l = label.Get();
+  if (!l) return;
+  l->text.clear();
+  AppendInteger(l->text, count);
+  if (!total) return;
+  l->text += '/';
+  AppendInteger(l->text, *total);
 }
 
 void GUIManager::OnFrame() {
@@ -217,12 +229,15 @@ void GUIManager::OnFrame() {
 
   min = int(std::floor(timeLeft / 60));
   sec = int(std::floor(timeLeft - 60 * float(min)));
-  myTime = PaddedInteger(min, 1) + ":" + PaddedInteger(sec, 2);
+  myTime.clear();
+  AppendInteger(myTime, min, 1);
+  myTime += ':';
+  AppendInteger(myTime, sec, 2);
 
-  if (const Health* h = health.Get()) SetText(myHTxt, std::to_string(h->currentHealth));
-  SetText(myCoinTxt, std::to_string(coinsCollected) + "/" + std::to_string(coinsInLevel));
-  SetText(myChpTxt, std::to_string(chkPcleared) + "/" + std::to_string(chkPoint));
-  SetText(myTimerTxt, myTime);
+  if (const Health* h = health.Get()) SetCountText(myHTxt, h->currentHealth);
+  SetCountText(myCoinTxt, coinsCollected, coinsInLevel);
+  SetCountText(myChpTxt, chkPcleared, chkPoint);
+  if (UiText* l = myTimerTxt.Get()) l->text = myTime;
 
   if (i == int(fullText.size())) ShowTextBox(false);
 

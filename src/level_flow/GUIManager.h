@@ -6,6 +6,7 @@
 // prompts and voice lines, and the hand-over to normal play. Its process-wide flags, shared
 // with the player, the checkpoints and the enemies, survive scene loads.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,7 +171,9 @@ class GUIManager final : public Component {
   void Continue();
   /// Game over or level clear, once each.
   void TestEndOfLevel();
-  static void SetText(const Handle<UiText>& label, std::string text);
+  /// Writes `count`, and "/`total`" after it when given, as the label's text. The HUD is
+  /// written every frame, so the text is rewritten in place and keeps its storage.
+  static void SetCountText(const Handle<UiText>& label, int count, std::optional<int> total = std::nullopt);
   /// Activates every gem of the container up to `currentLvl` × 10 (at most those there are).
   void SwitchOnLevelGems();
   /// Starts the level music on the main camera.
