@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -107,11 +108,13 @@ std::vector<std::string> AudioSystem::PlayingOneShotClips() const {
 }
 
 AudioSystem::Voice* AudioSystem::VoiceOf(const AudioSource& source) {
-  auto it = voices_.find(source.voice_);
-  return it == voices_.end() ? nullptr : &it->second;
+  return const_cast<Voice*>(std::as_const(*this).VoiceOf(source));
 }
 
 const AudioSystem::Voice* AudioSystem::VoiceOf(const AudioSource& source) const {
+  // Most sources are silent most of the time and have never had a voice (id 0, which no
+  // voice has): every frame asks for each of them.
+  if (!source.voice_) return nullptr;
   auto it = voices_.find(source.voice_);
   return it == voices_.end() ? nullptr : &it->second;
 }
