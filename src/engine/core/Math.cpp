@@ -1,6 +1,8 @@
 #include "engine/core/Math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace ct {
 
@@ -12,6 +14,14 @@ float WrapDegrees(float d) {
   if (w >= 360.0f) w -= 360.0f;
   return w;
 }
+
+// The turn by `radians` about a world axis. Most rotations turn about one or two axes only, and
+// a turn by exactly +0 is the unit rotation to the bit (cos 0 = 1, sin +0 = +0, and +0 times
+// each component of a world axis is +0): it skips the sine and cosine.
+Quat TurnAboutWorldAxis(float radians, Vec3 worldAxis) {
+  if (std::bit_cast<std::uint32_t>(radians) == 0) return IdentityRotation();
+  return glm::angleAxis(radians, worldAxis);
+}
 }  // namespace
 
 Quat AngleAxis(float degrees, Vec3 axis) {
@@ -22,9 +32,9 @@ Quat EulerToRotation(Vec3 degrees) {
   // z first, then x, then y: the last rotation applied is on the left. The world axes are unit
   // length already, so they skip the normalising (which would give them back unchanged): the
   // spinning props and the camera's heading come through here every frame.
-  return glm::angleAxis(glm::radians(degrees.y), kWorldUp) *
-         glm::angleAxis(glm::radians(degrees.x), kWorldRight) *
-         glm::angleAxis(glm::radians(degrees.z), kWorldForward);
+  return TurnAboutWorldAxis(glm::radians(degrees.y), kWorldUp) *
+         TurnAboutWorldAxis(glm::radians(degrees.x), kWorldRight) *
+         TurnAboutWorldAxis(glm::radians(degrees.z), kWorldForward);
 }
 
 Vec3 RotationToEuler(Quat q) {

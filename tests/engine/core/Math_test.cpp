@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "support/ExpectVec.h"
 
 #include "engine/core/Math.h"
@@ -38,6 +40,32 @@ TEST(Math, EulerRoundTrip) {
     Quat q = EulerToRotation(e);
     Quat back = EulerToRotation(RotationToEuler(q));
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f);
+  }
+}
+
+TEST(Math, EulerRotationIsTheProductOfItsThreeTurnsToTheBit) {
+  // Turns of 0 about an axis are common (spinning props turn about y only) and may be taken as
+  // the unit rotation, but only where that changes no bit: -0 turns otherwise than +0.
+  struct Case {
+    const char* name;
+    Vec3 euler;
+  };
+  const Case cases[] = {
+      {"about y only", {0, 37, 0}},
+      {"no turn", {0, 0, 0}},
+      {"negative zeros", {-0.0f, -0.0f, -0.0f}},
+      {"a negative zero beside a turn", {-0.0f, 37, 0}},
+      {"about x and z", {12, 0, -0.0f}},
+      {"about every axis", {12, 34, 56}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Quat expected = glm::angleAxis(glm::radians(c.euler.y), kWorldUp) *
+                          glm::angleAxis(glm::radians(c.euler.x), kWorldRight) *
+                          glm::angleAxis(glm::radians(c.euler.z), kWorldForward);
+    const Quat q = EulerToRotation(c.euler);
+    EXPECT_EQ(std::memcmp(&q, &expected, sizeof(Quat)), 0)
+        << q.w << " " << q.x << " " << q.y << " " << q.z;
   }
 }
 
