@@ -15,13 +15,19 @@ Component::~Component() = default;
 ComponentFlag& ComponentFlag::operator=(bool value) {
   if (value == value_) return *this;
   value_ = value;
-  owner_.OnFlagSwitched();
+  owner_.NoteFlagSwitched();
   return *this;
 }
 
 Transform& Component::GetTransform() const { return object_->transform; }
 Scene& Component::GetScene() const { return object_->GetScene(); }
 Engine& Component::GetEngine() const { return object_->GetEngine(); }
+
+void Component::NoteFlagSwitched() {
+  // A flag may be set before the component joins an object (in its constructor).
+  if (object_) ++GetScene().flagSwitches_;
+  OnFlagSwitched();
+}
 
 bool Component::IsActiveAndEnabled() const { return enabled && object_->ActiveInScene(); }
 

@@ -85,6 +85,9 @@ class Component : public Referable {
   friend class SceneObject;
   friend class Scene;
   friend class ComponentFlag;
+  // Tells the scene (which looks again at the components waiting to start) and then the
+  // component itself that one of its flags was switched.
+  void NoteFlagSwitched();
   SceneObject* object_ = nullptr;  // the owner
   const ComponentType* type_ = nullptr;
   bool created_ = false;

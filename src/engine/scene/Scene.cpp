@@ -129,10 +129,15 @@ void Scene::RunCreation(Component& c) {
     if (c.Type().Uses(h)) ListFor(h).push_back(&c);
   }
   pendingStart_.push_back(&c);
+  ++startsQueued_;
   c.OnCreate();
 }
 
 void Scene::RunPendingStarts() {
+  // Components that wait for their object or themselves to be switched on are asked every
+  // frame; until something is queued, switched or activated, none of them can be ready.
+  const StartConditions before = StartConditionsNow();
+  if (startsSettled_ == before) return;
   // Starts may create components that are ready at once: they start in this same pass.
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
@@ -141,6 +146,13 @@ void Scene::RunPendingStarts() {
     c->OnStart();
   }
   std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
+  // A start may switch on or activate a component queued before it, which then starts in the
+  // next frame's pass: only a pass that changed nothing settles the queue.
+  if (StartConditionsNow() == before) {
+    startsSettled_ = before;
+  } else {
+    startsSettled_.reset();
+  }
 }
 
 void Scene::DueDelayedDestroys(double gameTime) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,17 @@ class Scene {
   // component is freed, and freeing happens only at the end of the frame.
   std::vector<Component*> physicsStepList_, frameList_, lateFrameList_, guiList_, debugDrawList_;
   std::vector<Component*> pendingStart_;
+  // What a waiting component's start depends on: the components queued, the flags switched
+  // (`enabled` among them) and the activity. When these stand as they stood after a pass of
+  // RunPendingStarts that changed none of them, the next pass would start nothing.
+  struct StartConditions {
+    uint64_t queued = 0, flagSwitches = 0, activity = 0;
+    bool operator==(const StartConditions&) const = default;
+  };
+  StartConditions StartConditionsNow() const { return {startsQueued_, flagSwitches_, activityVersion_}; }
+  uint64_t startsQueued_ = 0;
+  uint64_t flagSwitches_ = 0;
+  std::optional<StartConditions> startsSettled_;
   bool anyDestroyed_ = false;
 
   struct DelayedDestroy {

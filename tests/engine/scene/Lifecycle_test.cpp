@@ -121,6 +121,44 @@ TEST(Lifecycle, CallbackOrderTable) {
        {"OnCreate", "OnStart", "OnFrame"},
        {"A.OnCreate", "A.OnStart", "A.OnFrame", "N.OnCreate", "N.OnStart", "A.OnFrame",
         "N.OnFrame"}},
+      // A component waiting to start is ready once switched on, whenever that happens, even
+      // after frames in which nothing changed.
+      {"a component switched on frames later starts in the next frame",
+       [](Scene& s) {
+         Tracer& a = Traced(s, "A");
+         a.enabled = false;
+         Handle<Component> ha(&a);
+         Traced(s, "B").actions["OnFrame"] = [ha](Tracer& self) {
+           if (self.GetEngine().GetTime().FrameCount() == 3) ha->enabled = true;
+         };
+       },
+       5,
+       {"OnStart", "OnFrame"},
+       {"B.OnStart", "B.OnFrame", "B.OnFrame", "B.OnFrame", "A.OnStart", "A.OnFrame",
+        "B.OnFrame", "A.OnFrame", "B.OnFrame"}},
+      {"a created component whose object is switched off waits for it to be switched on",
+       [](Scene& s) {
+         Tracer& a = Traced(s, "A");
+         a.actions["OnCreate"] = [](Tracer& self) { self.Object().SetActive(false); };
+         Handle<SceneObject> ha(&a.Object());
+         Traced(s, "B").actions["OnFrame"] = [ha](Tracer& self) {
+           if (self.GetEngine().GetTime().FrameCount() == 3) ha->SetActive(true);
+         };
+       },
+       4,
+       {"OnStart", "OnFrame"},
+       {"B.OnStart", "B.OnFrame", "B.OnFrame", "B.OnFrame", "A.OnStart", "A.OnFrame",
+        "B.OnFrame"}},
+      {"a start that switches on a component waiting before it: that one starts next frame",
+       [](Scene& s) {
+         Tracer& a = Traced(s, "A");
+         a.enabled = false;
+         Handle<Component> ha(&a);
+         Traced(s, "B").actions["OnStart"] = [ha](Tracer&) { ha->enabled = true; };
+       },
+       2,
+       {"OnStart", "OnFrame"},
+       {"B.OnStart", "B.OnFrame", "A.OnStart", "A.OnFrame", "B.OnFrame"}},
   };
 
   for (const auto& c : cases) {
