@@ -229,11 +229,16 @@ void AudioSystem::SyncSource(AudioSource& source, Tracked& tracked) {
 }
 
 void AudioSystem::OnFrameEnd() {
-  // Sources whose component has gone are dropped first.
-  std::erase_if(sources_, [](const Tracked& t) { return !t.source; });
-  for (Tracked& tracked : sources_) {
-    if (AudioSource* source = tracked.source.Get()) SyncSource(*source, tracked);
+  // Sources whose component has gone are dropped, the others brought up to date in order, in
+  // one pass that finds each source once.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    AudioSource* source = sources_[i].source.Get();
+    if (!source) continue;
+    if (kept != i) sources_[kept] = sources_[i];
+    SyncSource(*source, sources_[kept++]);
   }
+  sources_.resize(kept);
   // One-shots are freed once they have played out.
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& voice = it->second;
