@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Render.h"
+#include "engine/render/ShadowMapCache.h"
 
 #include "engine/render/RenderFixture.h"
 
@@ -168,6 +169,55 @@ TEST_F(RenderTest, SunCastsAShadow) {
   Image moved = Draw();
   EXPECT_COLOR_NEAR(moved.At(int(shaded.x), int(shaded.y)), inSun, 0.03f);
   EXPECT_COLOR_NEAR(moved.At(int(open.x), int(open.y)), defaults.ambientColor, 0.03f);
+}
+
+TEST_F(RenderTest, ShadowsOfStillAndMovingCastersFollowThemFrameByFrame) {
+  Camera& camera = AddCamera({0, 6, -6}, kSky);
+  camera.Object().transform.SetEulerAngles({45, 0, 0});
+  MeshRenderer& floor = AddMesh("Floor", "plane", {0, 0, 0}, {1, 1, 1, 1});
+  floor.castShadows = false;
+  Transform& still = AddMesh("Still", "box", {-2.5f, 1.5f, 0}, kRed).Object().transform;
+  Transform& moving = AddMesh("Moving", "box", {0, 1.5f, 0}, kRed).Object().transform;
+  SceneObject& sun = S().CreateObject("Sun");
+  sun.transform.SetEulerAngles({90, 0, 0});  // straight down
+  sun.AddComponent<Light>().shadowStrength = 1;
+  // Floor points under the three places a block may stand (their near halves, seen past them).
+  const float xs[] = {-2.5f, 0, 2.5f};
+  const Vec3 away{0, 1.5f, 40};
+  struct Step {
+    const char* name;
+    Vec3 still, moving;
+    int frames;
+    bool dark[3];
+  };
+  const Step steps[] = {
+      {"both stand", {-2.5f, 1.5f, 0}, {0, 1.5f, 0}, 2, {true, true, false}},
+      {"one moves", {-2.5f, 1.5f, 0}, {2.5f, 1.5f, 0}, 1, {true, false, true}},
+      {"and moves back", {-2.5f, 1.5f, 0}, {0, 1.5f, 0}, 1, {true, true, false}},
+      {"and on", {-2.5f, 1.5f, 0}, {2.5f, 1.5f, 0}, 1, {true, false, true}},
+      {"the still one goes", away, {2.5f, 1.5f, 0}, 1, {false, false, true}},
+      {"the moving one settles", away, {0, 1.5f, 0}, ShadowMapCache::kSettleFrames + 2, {false, true, false}},
+      {"the still one comes back", {-2.5f, 1.5f, 0}, {0, 1.5f, 0}, 1, {true, true, false}},
+  };
+  Vec2 screen{float(kWidth), float(kHeight)};
+  Environment defaults;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    still.SetPosition(step.still);
+    moving.SetPosition(step.moving);
+    Image image;
+    for (int i = 0; i < step.frames; ++i) image = Draw();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(xs[k]);
+      Vec3 at = camera.WorldToScreenPoint({xs[k] + 0.2f, 0, -0.25f}, screen);
+      Color c = image.At(int(at.x), int(at.y));
+      if (step.dark[k]) {
+        EXPECT_COLOR_NEAR(c, defaults.ambientColor, 0.03f);
+      } else {
+        EXPECT_GT(c.g, defaults.ambientColor.g + 0.4f);
+      }
+    }
+  }
 }
 
 TEST_F(RenderTest, FogFadesFarThingsToItsColour) {
