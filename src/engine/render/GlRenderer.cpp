@@ -141,14 +141,16 @@ void main() {
 }
 )";
 
-// The sky's full-screen triangle with the view ray of each corner. The ray from the near to the
-// far plane is affine in screen position (near and far points each lie on a plane), so the
-// corners' rays interpolate exactly and each pixel only normalises its own.
+// The part of the screen above the horizon, a fan of up to five corners, with the view ray of
+// each corner. The ray from the near to the far plane is affine in screen position (near and
+// far points each lie on a plane), so the corners' rays interpolate exactly and each pixel only
+// normalises its own.
 constexpr const char* kSkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
+uniform vec2 uCorners[5];
 out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = uCorners[gl_VertexID];
   vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
   vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
   vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
@@ -494,7 +496,9 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
+  // Below the horizon the sky's gradient is the horizon's colour: the clear leaves it there.
+  const Color clear = frame.haveCamera && frame.skyGradient ? frame.horizon : frame.sky;
+  glClearColor(clear.r, clear.g, clear.b, 1);
   glClearDepthf(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!frame.haveCamera) return;
@@ -718,17 +722,36 @@ void GlRenderer::CopyStillMap(const TexelRect& rect) {
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame, RenderStats& stats) {
+  // The screen's corners cut to where the view ray points upwards; the ray's height is affine
+  // in screen position, so the cut falls between a corner above and one below.
+  const Mat4 inverse = glm::inverse(frame.projection * frame.view);
+  auto rayUp = [&](Vec2 p) {
+    const Vec4 nearPoint = inverse * Vec4(p, -1, 1);
+    const Vec4 farPoint = inverse * Vec4(p, 1, 1);
+    return farPoint.y / farPoint.w - nearPoint.y / nearPoint.w;
+  };
+  const Vec2 screen[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  std::array<Vec2, 5> corners;
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = screen[i], b = screen[(i + 1) % 4];
+    const float ya = rayUp(a), yb = rayUp(b);
+    if (ya > 0) corners[std::size_t(count++)] = a;
+    if ((ya > 0) != (yb > 0)) corners[std::size_t(count++)] = a + (b - a) * (ya / (ya - yb));
+  }
+  if (count < 3) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(programs_->sky);
-  SetMatrix(programs_->sky, "uInverseViewProjection", glm::inverse(frame.projection * frame.view));
+  SetMatrix(programs_->sky, "uInverseViewProjection", inverse);
+  glUniform2fv(Uniform(programs_->sky, "uCorners"), count, &corners[0][0]);
   glUniform3f(Uniform(programs_->sky, "uTop"), frame.sky.r, frame.sky.g, frame.sky.b);
   glUniform3f(Uniform(programs_->sky, "uHorizon"), frame.horizon.r, frame.horizon.g, frame.horizon.b);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, count);
   stats.drawCalls++;
   glDepthMask(GL_TRUE);
 }
