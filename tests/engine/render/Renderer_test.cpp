@@ -256,6 +256,38 @@ TEST_F(RenderTest, WithTheDefaultSkyAndFogFarSceneryMeltsIntoTheHorizon) {
   EXPECT_COLOR_NEAR(image.At(int(skyAbove.x), int(skyAbove.y)), image.At(int(hill.x), int(hill.y)), 0.03f);
 }
 
+TEST_F(RenderTest, TheSkyFadesFromTheHorizonUpwardsWhereverTheCameraLooks) {
+  const Color top{0.2f, 0.45f, 0.9f, 1};
+  Camera& camera = AddCamera({0, 2, 0}, top);
+  Environment& env = S().CreateObject("Environment").AddComponent<Environment>();
+  env.skyGradient = true;
+  struct Look {
+    const char* name;
+    Vec3 euler;
+  };
+  const Look looks[] = {{"up", {-40, 0, 0}},          {"level", {0, 0, 0}},        {"down", {45, 0, 0}},
+                        {"straight down", {90, 0, 0}}, {"level, rolled", {0, 20, 35}}, {"down, rolled", {30, 0, -50}}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    camera.Object().transform.SetEulerAngles(look.euler);
+    Image image = Draw();
+    const Mat4 inverse = glm::inverse(camera.ProjectionMatrix(float(kWidth) / kHeight) * camera.ViewMatrix());
+    for (int y = 0; y < kHeight; y += 17) {
+      for (int x = 0; x < kWidth; x += 23) {
+        const Vec2 ndc{(x + 0.5f) / kWidth * 2 - 1, 1 - (y + 0.5f) / kHeight * 2};
+        const Vec4 nearPoint = inverse * Vec4(ndc, -1, 1), farPoint = inverse * Vec4(ndc, 1, 1);
+        const Vec3 ray = Vec3(farPoint) / farPoint.w - Vec3(nearPoint) / nearPoint.w;
+        const float t = std::pow(std::clamp(glm::normalize(ray).y, 0.0f, 1.0f), 0.6f);
+        const Color expected{env.horizonColor.r + (top.r - env.horizonColor.r) * t,
+                             env.horizonColor.g + (top.g - env.horizonColor.g) * t,
+                             env.horizonColor.b + (top.b - env.horizonColor.b) * t, 1};
+        SCOPED_TRACE(::testing::Message() << "pixel " << x << ", " << y);
+        EXPECT_COLOR_NEAR(image.At(x, y), expected, 0.02f);
+      }
+    }
+  }
+}
+
 TEST_F(RenderTest, DrawnPoseReplacesTheTransform) {
   AddCamera({0, 0, -5}, kSky);
   MeshRenderer& body = AddMesh("Body", "box", {-1.5f, 0, 0}, kRed, true);
