@@ -6,8 +6,9 @@
 // equal neighbours in the sorted transparent pass, one per mesh in the shadow and depth passes.
 // Past that the frame goes mostly to shading pixels (the shadow-map lookup alone is about half
 // of a lit pixel), then to the vertices and triangles the game thread sets up: so the big
-// opaque shapes' depth is laid down first, the shadow map is kept while nothing in it moved,
-// and the shaders do no per-pixel work that a vertex or a uniform can do.
+// opaque shapes' depth is laid down first, the shadow map of the casters that stand still is
+// kept while the sun's box stays (only the moving ones are drawn again, over a copy of it), and
+// the shaders do no per-pixel work that a vertex or a uniform can do.
 
 #include "engine/render/GlRenderer.h"
 
@@ -83,6 +84,7 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowsOn;
+uniform vec4 uShadowReach;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
@@ -96,9 +98,9 @@ void main() {
   vec4 base = vColor;
 #endif
   float diffuse = max(dot(normalize(vNormal), uToSun), 0.0);
-  // Where diffuse is 0 the shadow does not matter; outside the sun's box there is none.
+  // Where diffuse is 0 the shadow does not matter; past the reach of shadows there is none.
   vec3 p = vLight;
-  bool inBox = all(greaterThan(p.xy, vec2(0.0))) && all(lessThan(p, vec3(1.0)));
+  bool inBox = all(greaterThan(p.xy, uShadowReach.xy)) && all(lessThan(p, vec3(uShadowReach.zw, 1.0)));
   float shadow = texture(uShadowMap, vec3(p.xy, p.z - 0.0008));
   float lit = inBox && uShadowsOn * vFlags.y > 0.5 ? mix(1.0, shadow, uShadowStrength) : 1.0;
   vec3 color = vFlags.x > 0.5 ? base.rgb : base.rgb * (uAmbient + uSunColor * (diffuse * lit));
@@ -139,14 +141,16 @@ void main() {
 }
 )";
 
-// The sky's full-screen triangle with the view ray of each corner. The ray from the near to the
-// far plane is affine in screen position (near and far points each lie on a plane), so the
-// corners' rays interpolate exactly and each pixel only normalises its own.
+// The part of the screen above the horizon, a fan of up to five corners, with the view ray of
+// each corner. The ray from the near to the far plane is affine in screen position (near and
+// far points each lie on a plane), so the corners' rays interpolate exactly and each pixel only
+// normalises its own.
 constexpr const char* kSkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
+uniform vec2 uCorners[5];
 out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = uCorners[gl_VertexID];
   vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
   vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
   vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
@@ -304,6 +308,12 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path ass
 
   glGenBuffers(1, &r->instanceBuffer_);
   glGenBuffers(1, &r->textBuffer_);
+  glGenBuffers(1, &r->moverBuffer_);
+  glGenVertexArrays(1, &r->moverVao_);
+  glBindVertexArray(r->moverVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->moverBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   glGenVertexArrays(1, &r->emptyVao_);
   glGenVertexArrays(1, &r->textVao_);
   glBindVertexArray(r->textVao_);
@@ -317,28 +327,31 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(std::filesystem::path ass
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
 
-  // The sun's shadow map: a depth texture compared in the shader (2×2 filtered by the sampler).
-  glGenTextures(1, &r->shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, r->shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &r->shadowFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, r->shadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r->shadowTexture_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    return Error{fmt::format("the shadow map framebuffer is incomplete (0x{:x})", status)};
+  // The sun's shadow map, a depth texture compared in the shader (2×2 filtered by the
+  // sampler), and the map of the still casters it is copied from.
+  for (ShadowMap* map : {&r->shadowMap_, &r->stillMap_}) {
+    glGenTextures(1, &map->texture);
+    glBindTexture(GL_TEXTURE_2D, map->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &map->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, map->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->texture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      return Error{fmt::format("the shadow map framebuffer is incomplete (0x{:x})", status)};
+    }
   }
   return r;
 }
@@ -349,10 +362,14 @@ GlRenderer::~GlRenderer() {
   if (fontTexture_) glDeleteTextures(1, &fontTexture_);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &textBuffer_);
+  glDeleteBuffers(1, &moverBuffer_);
+  glDeleteVertexArrays(1, &moverVao_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &textVao_);
-  glDeleteFramebuffers(1, &shadowFramebuffer_);
-  glDeleteTextures(1, &shadowTexture_);
+  for (const ShadowMap& map : {shadowMap_, stillMap_}) {
+    glDeleteFramebuffers(1, &map.framebuffer);
+    glDeleteTextures(1, &map.texture);
+  }
 }
 
 // ---- Textures and meshes -------------------------------------------------------------------
@@ -479,38 +496,29 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
+  // Below the horizon the sky's gradient is the horizon's colour: the clear leaves it there.
+  const Color clear = frame.haveCamera && frame.skyGradient ? frame.horizon : frame.sky;
+  glClearColor(clear.r, clear.g, clear.b, 1);
   glClearDepthf(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!frame.haveCamera) return;
 
-  // The sun's view: an orthographic box around the part of the view that shadows reach,
-  // moved in whole shadow-map texels so shadow edges do not crawl as the camera moves.
-  Mat4 lightViewProjection(1);
+  // The sun's view: an orthographic box around the part of the view that shadows reach, kept
+  // while the camera drifts within its slack so that the still casters' map stays good.
   bool shadows = frame.haveSun && frame.sunShadows && frame.shadowStrength > 0;
   if (shadows) {
-    float radius = std::max(frame.shadowDistance * 0.5f, 1.0f);
-    Vec3 centre = frame.cameraPosition + frame.cameraForward * radius;
-    Vec3 dir = glm::normalize(frame.sunDirection);
-    Vec3 up = std::abs(dir.y) > 0.99f ? kWorldForward : kWorldUp;
-    // The sun's turn alone, then the centre moved to whole texels in the sun's view (along its
-    // rays as well): a camera that stays within a texel leaves the box exactly as it was.
-    const Mat4 turn = glm::lookAt(Vec3(0), dir, up);
-    const float texel = 2 * radius / float(shadowMapSize_);
-    const Vec3 snapped = glm::floor(Vec3(turn * Vec4(centre, 1)) / texel) * texel;
-    // The sun's eye is three radii back from the centre.
-    const Vec3 ahead = Vec3(turn * Vec4(dir * (radius * 3), 0));
-    const Mat4 view = glm::translate(Mat4(1), ahead - snapped) * turn;
-    Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 6);
-    lightViewProjection = projection * view;
+    sunBox_ = PlaceSunBox(frame.sunDirection, frame.cameraPosition, frame.cameraForward, frame.shadowDistance,
+                          shadowMapSize_, sunBoxPlaced_ && !naive_ ? &sunBox_ : nullptr);
+    sunBoxPlaced_ = true;
   }
 
   // What each view sees: the camera's frustum, and the sun's box for the shadow casters. The
   // rasteriser pays for every vertex it is given, seen or not.
   const Frustum cameraView(frame.projection * frame.view);
-  const Frustum sunView(lightViewProjection);
+  const Frustum sunView(sunBox_.viewProjection);
   order_.clear();
   shadowOrder_.clear();
+  casters_.clear();
   occluderOrder_.clear();
   chosenMesh_.resize(frame.meshes.size());
   // Radius on screen in pixels of a sphere of radius 1 at distance 1.
@@ -533,6 +541,7 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     }
     if (shadows && m.castShadows && !m.transparent && (naive_ || sunView.Overlaps(centre, radius))) {
       shadowOrder_.push_back(i);
+      casters_.push_back({chosenMesh_[i], m.world, centre, radius});
     }
   }
 
@@ -552,17 +561,40 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     return distance2(a) < distance2(b);
   });
   std::stable_sort(split, order_.end(), [&](uint32_t a, uint32_t b) { return distance2(a) > distance2(b); });
-  std::sort(shadowOrder_.begin(), shadowOrder_.end(),
+  // The shadow casters: those the still map holds, drawn by mesh only when it is drawn anew,
+  // and the moving ones, placed here and drawn over its copy in one call whatever their
+  // meshes. The naive way draws them all every frame.
+  stillOrder_.clear();
+  moverVertices_.clear();
+  const ShadowMapPlan* plan = nullptr;
+  if (shadows && !naive_) {
+    plan = &shadowCache_.Update(casters_, sunBox_, shadowMapSize_);
+    if (plan->redrawStill) {
+      for (uint32_t c : plan->still) stillOrder_.push_back(shadowOrder_[c]);
+    }
+    for (uint32_t c : plan->moving) {
+      const uint32_t i = shadowOrder_[c];
+      const Mat4& world = frame.meshes[i].world;
+      const MeshData& mesh = *chosenMesh_[i];
+      for (uint32_t index : mesh.indices) {
+        const Vec3 p = Vec3(world * Vec4(mesh.vertices[index].position, 1));
+        moverVertices_.insert(moverVertices_.end(), {p.x, p.y, p.z});
+      }
+    }
+  } else if (shadows) {
+    stillOrder_ = shadowOrder_;
+  }
+  std::sort(stillOrder_.begin(), stillOrder_.end(),
             [&](uint32_t a, uint32_t b) { return std::less<>()(chosenMesh_[a], chosenMesh_[b]); });
   std::sort(occluderOrder_.begin(), occluderOrder_.end(), [&](uint32_t a, uint32_t b) {
     if (chosenMesh_[a] != chosenMesh_[b]) return std::less<>()(chosenMesh_[a], chosenMesh_[b]);
     return distance2(a) < distance2(b);
   });
 
-  instanceData_.resize((order_.size() + shadowOrder_.size() + occluderOrder_.size()) * kInstanceFloats);
+  instanceData_.resize((order_.size() + stillOrder_.size() + occluderOrder_.size()) * kInstanceFloats);
   opaque_.clear();
   transparent_.clear();
-  shadowBatches_.clear();
+  stillBatches_.clear();
   occluderBatches_.clear();
   auto write = [&](std::size_t k, const MeshDraw& m) {
     float* out = &instanceData_[k * kInstanceFloats];
@@ -589,10 +621,10 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     write(k, m);
     add(m.transparent ? transparent_ : opaque_, chosenMesh_[i], m.texture, k++);
   }
-  for (uint32_t i : shadowOrder_) {
+  // The shadow pass needs no texture: one group per mesh.
+  for (uint32_t i : stillOrder_) {
     write(k, frame.meshes[i]);
-    // The shadow pass needs no texture: one group per mesh.
-    add(shadowBatches_, chosenMesh_[i], 0, k++);
+    add(stillBatches_, chosenMesh_[i], 0, k++);
   }
   for (uint32_t i : occluderOrder_) {
     write(k, frame.meshes[i]);
@@ -610,20 +642,20 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     if (!naive_) uploadedInstances_ = instanceData_;
   }
 
-  // The shadow map is drawn again only when the sun's box or a caster changed.
-  if (shadows) {
-    shadowCasters_.clear();
-    for (uint32_t i : shadowOrder_) shadowCasters_.push_back({chosenMesh_[i], frame.meshes[i].world});
-    if (naive_ || !shadowMapDrawn_ || lightViewProjection != shadowMapView_ || shadowCasters_ != drawnCasters_) {
-      DrawShadowMap(frame, lightViewProjection, stats);
-      shadowMapDrawn_ = !naive_;
-      shadowMapView_ = lightViewProjection;
-      std::swap(drawnCasters_, shadowCasters_);
+  if (plan) {
+    if (plan->redrawStill) {
+      DrawShadowCasters(stillMap_, true, stillBatches_, false, stats);
+      CopyStillMap({0, 0, shadowMapSize_, shadowMapSize_});
+    } else {
+      for (const TexelRect& rect : plan->restore) CopyStillMap(rect);
     }
+    if (!moverVertices_.empty()) DrawShadowCasters(shadowMap_, false, {}, true, stats);
+  } else if (shadows) {
+    DrawShadowCasters(shadowMap_, true, stillBatches_, false, stats);
   }
 
   glViewport(0, 0, frame.width, frame.height);
-  DrawMeshes(frame, lightViewProjection, shadows, stats);
+  DrawMeshes(frame, shadows, stats);
   DrawTexts(frame, stats);
   DrawTints(frame, stats);
   glBindVertexArray(0);
@@ -643,10 +675,11 @@ void GlRenderer::DrawPositions(const std::vector<Batch>& batches, RenderStats& s
   }
 }
 
-void GlRenderer::DrawShadowMap(const RenderFrame&, const Mat4& lightViewProjection, RenderStats& stats) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+void GlRenderer::DrawShadowCasters(const ShadowMap& map, bool clear, const std::vector<Batch>& batches,
+                                   bool movers, RenderStats& stats) {
+  glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
   glViewport(0, 0, shadowMapSize_, shadowMapSize_);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -657,35 +690,76 @@ void GlRenderer::DrawShadowMap(const RenderFrame&, const Mat4& lightViewProjecti
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(programs_->positions);
-  SetMatrix(programs_->positions, "uViewProjection", lightViewProjection);
+  SetMatrix(programs_->positions, "uViewProjection", sunBox_.viewProjection);
   // Casters are sorted by mesh, so one call covers a mesh whatever its textures.
-  DrawPositions(shadowBatches_, stats);
+  DrawPositions(batches, stats);
+  if (movers) {
+    glBindVertexArray(moverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, moverBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(moverVertices_.size() * sizeof(float)), moverVertices_.data(),
+                 GL_STREAM_DRAW);
+    // Placed already: the model matrix the shader reads is the identity.
+    for (GLuint a = 3; a <= 6; ++a) {
+      Vec4 column(0);
+      column[int(a - 3)] = 1;
+      glVertexAttrib4fv(a, &column[0]);
+    }
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(moverVertices_.size() / 3));
+    stats.drawCalls++;
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::CopyStillMap(const TexelRect& rect) {
+  // Same format, same place, no scaling: the driver copies the texels as they are.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillMap_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_.framebuffer);
+  glBlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::DrawSky(const RenderFrame& frame, RenderStats& stats) {
+  // The screen's corners cut to where the view ray points upwards; the ray's height is affine
+  // in screen position, so the cut falls between a corner above and one below.
+  const Mat4 inverse = glm::inverse(frame.projection * frame.view);
+  auto rayUp = [&](Vec2 p) {
+    const Vec4 nearPoint = inverse * Vec4(p, -1, 1);
+    const Vec4 farPoint = inverse * Vec4(p, 1, 1);
+    return farPoint.y / farPoint.w - nearPoint.y / nearPoint.w;
+  };
+  const Vec2 screen[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  std::array<Vec2, 5> corners;
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = screen[i], b = screen[(i + 1) % 4];
+    const float ya = rayUp(a), yb = rayUp(b);
+    if (ya > 0) corners[std::size_t(count++)] = a;
+    if ((ya > 0) != (yb > 0)) corners[std::size_t(count++)] = a + (b - a) * (ya / (ya - yb));
+  }
+  if (count < 3) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(programs_->sky);
-  SetMatrix(programs_->sky, "uInverseViewProjection", glm::inverse(frame.projection * frame.view));
+  SetMatrix(programs_->sky, "uInverseViewProjection", inverse);
+  glUniform2fv(Uniform(programs_->sky, "uCorners"), count, &corners[0][0]);
   glUniform3f(Uniform(programs_->sky, "uTop"), frame.sky.r, frame.sky.g, frame.sky.b);
   glUniform3f(Uniform(programs_->sky, "uHorizon"), frame.horizon.r, frame.horizon.g, frame.horizon.b);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, count);
   stats.drawCalls++;
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProjection, bool shadows,
-                            RenderStats& stats) {
+void GlRenderer::DrawMeshes(const RenderFrame& frame, bool shadows, RenderStats& stats) {
   // Clip space of the sun's box to shadow-map texture coordinates and depth.
   const Mat4 toShadowMap =
-      glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f)) * lightViewProjection;
+      glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f)) * sunBox_.viewProjection;
   const Vec3 toSun = frame.haveSun ? -glm::normalize(frame.sunDirection) : Vec3(0, 1, 0);
   const Color sun = frame.haveSun ? frame.sunColor : Color{0, 0, 0, 1};
   const float span = std::max(frame.fogEnd - frame.fogStart, 1e-3f);
@@ -698,13 +772,15 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProje
     glUniform3f(Uniform(p, "uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
     glUniform1f(Uniform(p, "uShadowStrength"), std::clamp(frame.shadowStrength, 0.0f, 1.0f));
     glUniform1f(Uniform(p, "uShadowsOn"), shadows ? 1.0f : 0.0f);
+    const Vec4& reach = sunBox_.reach;
+    glUniform4f(Uniform(p, "uShadowReach"), reach.x, reach.y, reach.z, reach.w);
     glUniform3f(Uniform(p, "uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y,
                 frame.cameraPosition.z);
     glUniform3f(Uniform(p, "uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
     glUniform3f(Uniform(p, "uFog"), frame.fogStart, 1.0f / span, frame.fog ? 1.0f : 0.0f);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);

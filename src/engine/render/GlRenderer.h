@@ -14,6 +14,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/ShadowMapCache.h"
 
 namespace ct {
 
@@ -73,13 +74,22 @@ class GlRenderer {
   uint32_t AddTexture(const Image& image);
   /// Puts `image` into texture number `index`.
   void Upload(uint32_t index, const Image& image);
-  void DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection, RenderStats& stats);
+  struct Batch;
+  /// A depth texture and the framebuffer that draws into it.
+  struct ShadowMap {
+    uint32_t texture = 0, framebuffer = 0;
+  };
+  /// Draws the casters' batches, and with `movers` this frame's moving casters, into `map`
+  /// from the sun's box, on a cleared map or over it.
+  void DrawShadowCasters(const ShadowMap& map, bool clear, const std::vector<Batch>& batches, bool movers,
+                         RenderStats& stats);
+  /// Copies `rect` of the still casters' map into the shadow map.
+  void CopyStillMap(const TexelRect& rect);
   void DrawSky(const RenderFrame& frame, RenderStats& stats);
-  void DrawMeshes(const RenderFrame& frame, const Mat4& lightViewProjection, bool shadows, RenderStats& stats);
+  void DrawMeshes(const RenderFrame& frame, bool shadows, RenderStats& stats);
   void DrawTexts(const RenderFrame& frame, RenderStats& stats);
   void DrawTints(const RenderFrame& frame, RenderStats& stats);
   void BindInstances(GpuMesh& mesh, std::size_t firstInstance);
-  struct Batch;
   /// Draws the batches with the program in use, which needs only their positions.
   void DrawPositions(const std::vector<Batch>& batches, RenderStats& stats);
 
@@ -94,31 +104,32 @@ class GlRenderer {
   uint32_t textBuffer_ = 0;
   uint32_t textVao_ = 0;
   uint32_t emptyVao_ = 0;
-  uint32_t shadowFramebuffer_ = 0;
-  uint32_t shadowTexture_ = 0;
+  // The map the frame reads, and the still casters' map it is copied from.
+  ShadowMap shadowMap_, stillMap_;
   int shadowMapSize_ = 2048;
   bool naive_ = false;
   // This frame's mesh instances in the instance buffer: opaque groups, transparent runs
-  // (farthest first), the shadow casters' groups, then the big opaque shapes' (the depth pass).
+  // (farthest first), the shadow casters' groups (the still ones, or all drawn the naive way),
+  // then the big opaque shapes' (the depth pass).
   struct Batch {
     const MeshData* mesh;
     uint32_t texture;
     std::size_t first, count;
   };
-  std::vector<Batch> opaque_, transparent_, shadowBatches_, occluderBatches_;
+  std::vector<Batch> opaque_, transparent_, stillBatches_, occluderBatches_;
   std::vector<float> instanceData_;
-  std::vector<uint32_t> order_, shadowOrder_, occluderOrder_;
+  std::vector<uint32_t> order_, shadowOrder_, stillOrder_, occluderOrder_;
+  // This frame's moving shadow casters' triangles, placed in the world (x, y, z per corner).
+  std::vector<float> moverVertices_;
+  uint32_t moverBuffer_ = 0;
+  uint32_t moverVao_ = 0;
   std::vector<const MeshData*> chosenMesh_;  // per frame mesh: full or low detail
   std::vector<float> uploadedInstances_;       // what the instance buffer holds
-  // What the shadow map shows: the sun's box and the casters in it (mesh and place).
-  struct Caster {
-    const MeshData* mesh;
-    Mat4 world;
-    bool operator==(const Caster&) const = default;
-  };
-  bool shadowMapDrawn_ = false;
-  Mat4 shadowMapView_{1};
-  std::vector<Caster> drawnCasters_, shadowCasters_;
+  // The sun's box of the last frame with shadows, and what the shadow maps hold.
+  bool sunBoxPlaced_ = false;
+  SunBox sunBox_;
+  std::vector<ShadowCaster> casters_;  // this frame's, in shadowOrder_
+  ShadowMapCache shadowCache_;
 };
 
 }  // namespace ct

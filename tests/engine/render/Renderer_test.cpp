@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Render.h"
+#include "engine/render/ShadowMapCache.h"
 
 #include "engine/render/RenderFixture.h"
 
@@ -170,6 +171,55 @@ TEST_F(RenderTest, SunCastsAShadow) {
   EXPECT_COLOR_NEAR(moved.At(int(open.x), int(open.y)), defaults.ambientColor, 0.03f);
 }
 
+TEST_F(RenderTest, ShadowsOfStillAndMovingCastersFollowThemFrameByFrame) {
+  Camera& camera = AddCamera({0, 6, -6}, kSky);
+  camera.Object().transform.SetEulerAngles({45, 0, 0});
+  MeshRenderer& floor = AddMesh("Floor", "plane", {0, 0, 0}, {1, 1, 1, 1});
+  floor.castShadows = false;
+  Transform& still = AddMesh("Still", "box", {-2.5f, 1.5f, 0}, kRed).Object().transform;
+  Transform& moving = AddMesh("Moving", "box", {0, 1.5f, 0}, kRed).Object().transform;
+  SceneObject& sun = S().CreateObject("Sun");
+  sun.transform.SetEulerAngles({90, 0, 0});  // straight down
+  sun.AddComponent<Light>().shadowStrength = 1;
+  // Floor points under the three places a block may stand (their near halves, seen past them).
+  const float xs[] = {-2.5f, 0, 2.5f};
+  const Vec3 away{0, 1.5f, 40};
+  struct Step {
+    const char* name;
+    Vec3 still, moving;
+    int frames;
+    bool dark[3];
+  };
+  const Step steps[] = {
+      {"both stand", {-2.5f, 1.5f, 0}, {0, 1.5f, 0}, 2, {true, true, false}},
+      {"one moves", {-2.5f, 1.5f, 0}, {2.5f, 1.5f, 0}, 1, {true, false, true}},
+      {"and moves back", {-2.5f, 1.5f, 0}, {0, 1.5f, 0}, 1, {true, true, false}},
+      {"and on", {-2.5f, 1.5f, 0}, {2.5f, 1.5f, 0}, 1, {true, false, true}},
+      {"the still one goes", away, {2.5f, 1.5f, 0}, 1, {false, false, true}},
+      {"the moving one settles", away, {0, 1.5f, 0}, ShadowMapCache::kSettleFrames + 2, {false, true, false}},
+      {"the still one comes back", {-2.5f, 1.5f, 0}, {0, 1.5f, 0}, 1, {true, true, false}},
+  };
+  Vec2 screen{float(kWidth), float(kHeight)};
+  Environment defaults;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    still.SetPosition(step.still);
+    moving.SetPosition(step.moving);
+    Image image;
+    for (int i = 0; i < step.frames; ++i) image = Draw();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(xs[k]);
+      Vec3 at = camera.WorldToScreenPoint({xs[k] + 0.2f, 0, -0.25f}, screen);
+      Color c = image.At(int(at.x), int(at.y));
+      if (step.dark[k]) {
+        EXPECT_COLOR_NEAR(c, defaults.ambientColor, 0.03f);
+      } else {
+        EXPECT_GT(c.g, defaults.ambientColor.g + 0.4f);
+      }
+    }
+  }
+}
+
 TEST_F(RenderTest, FogFadesFarThingsToItsColour) {
   AddCamera({0, 0, 0}, kSky);
   AddMesh("Near", "box", {-0.6f, 0, 3}, {1, 1, 1, 1}, true);
@@ -204,6 +254,38 @@ TEST_F(RenderTest, WithTheDefaultSkyAndFogFarSceneryMeltsIntoTheHorizon) {
   EXPECT_COLOR_NEAR(image.At(int(hill.x), int(hill.y)), env.horizonColor, kColorTolerance);
   // Just above it the sky is still the horizon's colour: no seam where the hill ends.
   EXPECT_COLOR_NEAR(image.At(int(skyAbove.x), int(skyAbove.y)), image.At(int(hill.x), int(hill.y)), 0.03f);
+}
+
+TEST_F(RenderTest, TheSkyFadesFromTheHorizonUpwardsWhereverTheCameraLooks) {
+  const Color top{0.2f, 0.45f, 0.9f, 1};
+  Camera& camera = AddCamera({0, 2, 0}, top);
+  Environment& env = S().CreateObject("Environment").AddComponent<Environment>();
+  env.skyGradient = true;
+  struct Look {
+    const char* name;
+    Vec3 euler;
+  };
+  const Look looks[] = {{"up", {-40, 0, 0}},          {"level", {0, 0, 0}},        {"down", {45, 0, 0}},
+                        {"straight down", {90, 0, 0}}, {"level, rolled", {0, 20, 35}}, {"down, rolled", {30, 0, -50}}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    camera.Object().transform.SetEulerAngles(look.euler);
+    Image image = Draw();
+    const Mat4 inverse = glm::inverse(camera.ProjectionMatrix(float(kWidth) / kHeight) * camera.ViewMatrix());
+    for (int y = 0; y < kHeight; y += 17) {
+      for (int x = 0; x < kWidth; x += 23) {
+        const Vec2 ndc{(x + 0.5f) / kWidth * 2 - 1, 1 - (y + 0.5f) / kHeight * 2};
+        const Vec4 nearPoint = inverse * Vec4(ndc, -1, 1), farPoint = inverse * Vec4(ndc, 1, 1);
+        const Vec3 ray = Vec3(farPoint) / farPoint.w - Vec3(nearPoint) / nearPoint.w;
+        const float t = std::pow(std::clamp(glm::normalize(ray).y, 0.0f, 1.0f), 0.6f);
+        const Color expected{env.horizonColor.r + (top.r - env.horizonColor.r) * t,
+                             env.horizonColor.g + (top.g - env.horizonColor.g) * t,
+                             env.horizonColor.b + (top.b - env.horizonColor.b) * t, 1};
+        SCOPED_TRACE(::testing::Message() << "pixel " << x << ", " << y);
+        EXPECT_COLOR_NEAR(image.At(x, y), expected, 0.02f);
+      }
+    }
+  }
 }
 
 TEST_F(RenderTest, DrawnPoseReplacesTheTransform) {
