@@ -269,6 +269,14 @@ void PhysicsWorld::Impl::AppendContacts(const btPersistentManifold& m, bool flip
 void PhysicsWorld::Impl::DeliverReports() { Deliver(events_); }
 
 void PhysicsWorld::Impl::ReportDestroyedPairs() {
+  // A collider is marked for removal, or made on an object that is, only with a change the
+  // scene counts: with both counts as at the last search, no pair has a side that is going.
+  // (A pair whose collider is freed leaves the table with it.)
+  if (scene_) {
+    const SceneVersions now{scene_, scene_->ActivityVersion(), scene_->ComponentsVersion()};
+    if (now == goingSearched_) return;
+    goingSearched_ = now;
+  }
   std::vector<ReportEvent> exits;
   auto& pairs = pairs_.Pairs();
   for (std::size_t i = pairs.size(); i-- > 0;) {

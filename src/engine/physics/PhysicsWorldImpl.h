@@ -429,6 +429,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
 
   /// The bodies that carry trigger colliders, in no particular order.
   std::vector<BodyRecord*> triggerCarriers_;
+  /// Every carrier's triggers were placed from its body's pose as it is now: no body has been
+  /// moved, stepped or put back into the world, and no trigger has another place on its body
+  /// since they were.
+  bool triggersPlaced_ = false;
 
   PairTable pairs_;
   std::vector<ReportEvent> events_;
@@ -457,6 +461,13 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   std::vector<const btCollisionObject*> queryCandidates_;
   std::vector<std::pair<uint32_t, RaycastHit>> rayHits_;
   std::vector<std::pair<uint32_t, Collider*>> overlapHits_;
+  /// The scene, and its activity and components versions, when the pairs were last searched
+  /// for a side that is going (see ReportDestroyedPairs).
+  struct SceneVersions {
+    const Scene* scene = nullptr;
+    uint64_t activity = kUnknownVersion, components = kUnknownVersion;
+    bool operator==(const SceneVersions&) const = default;
+  } goingSearched_;
 };
 
 }  // namespace ct
