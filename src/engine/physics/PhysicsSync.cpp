@@ -518,19 +518,27 @@ void PhysicsWorld::Impl::SetLocalPose(ColliderRecord& c, const Pose& local) {
   }
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c, bool mayHaveMoved) {
-  Collider& col = *c.component;
+bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c, bool mayHaveMoved) const {
+  const Collider& col = *c.component;
   const Scene& scene = *c.scene;
   // Nothing that the scene tells of has changed since this collider was last synced (switches,
   // activity, parents, bodies, its pose): only its shape fields and material can have. A pose
   // the transform has not told of a change to is the one last synced, so a scene of blocks at
   // rest is checked without reading the objects themselves.
-  const ColliderRecord::SyncedVersions now{
-      scene.ActivityVersion(), switches_, bodiesVersion_, scene.HierarchyVersion(),
-      mayHaveMoved ? col.Object().transform.WorldVersion() : c.synced.world};
-  if (now == c.synced && col.Shape() == c.appliedShape && col.material == c.appliedMaterial) {
-    return;
-  }
+  const ColliderRecord::SyncedVersions& last = c.synced;
+  return last.activity == scene.ActivityVersion() && last.switches == switches_ &&
+         last.bodies == bodiesVersion_ && last.hierarchy == scene.HierarchyVersion() &&
+         (!mayHaveMoved || last.world == col.Object().transform.WorldVersion()) &&
+         col.HasShape(c.appliedShape) && col.material == c.appliedMaterial;
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c, bool mayHaveMoved) {
+  if (!Unchanged(c, mayHaveMoved)) Resync(c);
+}
+
+void PhysicsWorld::Impl::Resync(ColliderRecord& c) {
+  Collider& col = *c.component;
+  const Scene& scene = *c.scene;
   SceneObject& object = col.Object();
   ResolveOwner(c);
 

@@ -348,6 +348,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// Carries over what changed; `mayHaveMoved` false: its transform has not told of a change
   /// since it was last synced.
   void SyncCollider(ColliderRecord& c, bool mayHaveMoved = true);
+  /// Whether nothing of the collider can have changed since it was last synced.
+  bool Unchanged(const ColliderRecord& c, bool mayHaveMoved) const;
+  /// Carries over everything of the collider that differs from what is applied.
+  void Resync(ColliderRecord& c);
   void SyncJoint(JointRecord& j);
   void ResolveOwner(ColliderRecord& c);
   void ConfigureBody(BodyRecord& b);
