@@ -131,19 +131,22 @@ bool PhysicsWorld::Impl::HasListeners(const SceneObject& object, bool trigger) c
   return false;
 }
 
+void PhysicsWorld::Impl::FindListeners(ColliderRecord& c) {
+  const SceneObject& own = c.component->Object();
+  const SceneObject* bodyObject =
+      c.owner && &c.owner->component->Object() != &own ? &c.owner->component->Object() : nullptr;
+  for (bool kind : {false, true}) {
+    uint8_t bits = HasListeners(own, kind) ? 1 : 0;
+    if (bodyObject && HasListeners(*bodyObject, kind)) bits |= 2;
+    c.listeners[kind] = bits;
+  }
+  c.listenersVersion = c.scene->ComponentsVersion();
+  c.listenersOwner = c.owner;
+}
+
 uint8_t PhysicsWorld::Impl::ListenersOf(ColliderRecord& c, bool trigger) {
-  const uint64_t version = c.scene->ComponentsVersion();
-  if (c.listenersVersion != version || c.listenersOwner != c.owner) {
-    const SceneObject& own = c.component->Object();
-    const SceneObject* bodyObject =
-        c.owner && &c.owner->component->Object() != &own ? &c.owner->component->Object() : nullptr;
-    for (bool kind : {false, true}) {
-      uint8_t bits = HasListeners(own, kind) ? 1 : 0;
-      if (bodyObject && HasListeners(*bodyObject, kind)) bits |= 2;
-      c.listeners[kind] = bits;
-    }
-    c.listenersVersion = version;
-    c.listenersOwner = c.owner;
+  if (c.listenersVersion != c.scene->ComponentsVersion() || c.listenersOwner != c.owner) {
+    FindListeners(c);
   }
   return c.listeners[trigger];
 }
@@ -199,8 +202,8 @@ void PhysicsWorld::Impl::GatherTouches() {
     // A trigger pair's manifold holds the points of the last look's test only (see
     // PhysicsDispatcher): a kept point would measure along the normal it was found with, which
     // says nothing once the volumes have moved on.
-    btManifoldPoint point = m->getContactPoint(std::max(touching, 0));
     if (touching < 0) continue;
+    const btManifoldPoint& point = m->getContactPoint(touching);
     ColliderRecord* c0 = ColliderOf(o0, point.m_index0);
     ColliderRecord* c1 = ColliderOf(o1, point.m_index1);
     if (!c0 || !c1 || c0 == c1) continue;

@@ -398,6 +398,8 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// bit 2: its body's object, when that is another object. Looked up again only once a
   /// component has come or gone or the collider has another body.
   uint8_t ListenersOf(ColliderRecord& c, bool trigger);
+  /// Looks up both of ListenersOf's answers for the collider as it is now.
+  void FindListeners(ColliderRecord& c);
   ReportEvent ExitOf(const PairState& pair);
   void Deliver(const std::vector<ReportEvent>& events);
   void DeliverSide(const ReportEvent& e, ColliderRecord& self, ColliderRecord& other, bool sideA,
