@@ -295,16 +295,18 @@ void PhysicsWorld::Impl::ReportDestroyedPairs() {
 void PhysicsWorld::Impl::Deliver(const std::vector<ReportEvent>& events) {
   // By index: a report may start a query, which never adds events, but stay safe anyway.
   for (std::size_t i = 0; i < events.size(); ++i) {
+    if (!(events[i].listenersA | events[i].listenersB)) continue;
     const ReportEvent e = events[i];
-    if (!(e.listenersA | e.listenersB)) continue;
     ColliderRecord* a = colliders_.Get(e.a);
     ColliderRecord* b = colliders_.Get(e.b);
     if (!a || !b) continue;
-    if (e.listenersA) DeliverSide(e, *a, *b, true, e.listenersA);
-    // The first side's report may have removed the second (a scene load in a test).
-    a = colliders_.Get(e.a);
-    b = colliders_.Get(e.b);
-    if (!a || !b) continue;
+    if (e.listenersA) {
+      DeliverSide(e, *a, *b, true, e.listenersA);
+      // The first side's report may have removed the second (a scene load in a test).
+      a = colliders_.Get(e.a);
+      b = colliders_.Get(e.b);
+      if (!a || !b) continue;
+    }
     if (e.listenersB) DeliverSide(e, *b, *a, false, e.listenersB);
   }
 }
