@@ -518,7 +518,8 @@ void PhysicsWorld::Impl::SetLocalPose(ColliderRecord& c, const Pose& local) {
   }
 }
 
-bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c, bool mayHaveMoved) const {
+// Both inline: the step's pass asks them of every collider, and most are at rest.
+inline bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c, bool mayHaveMoved) const {
   const Collider& col = *c.component;
   const Scene& scene = *c.scene;
   // Nothing that the scene tells of has changed since this collider was last synced (switches,
@@ -532,7 +533,7 @@ bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c, bool mayHaveMoved) c
          col.HasShape(c.appliedShape) && col.material == c.appliedMaterial;
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c, bool mayHaveMoved) {
+inline void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c, bool mayHaveMoved) {
   if (!Unchanged(c, mayHaveMoved)) Resync(c);
 }
 
