@@ -22,7 +22,9 @@ std::size_t PairTable::SlotOf(uint64_t key) const {
   return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (index_.size() - 1);
 }
 
-PairState* PairTable::Find(uint64_t key) {
+// Inline, as are ColliderOf and ListenersOf: each look at the touching pairs calls them for
+// every pair.
+inline PairState* PairTable::Find(uint64_t key) {
   if (index_.empty()) return nullptr;
   for (std::size_t i = SlotOf(key);; i = (i + 1) & (index_.size() - 1)) {
     uint32_t at = index_[i];
@@ -111,8 +113,8 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, 
 
 // ---- Gathering --------------------------------------------------------------------------------
 
-ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object,
-                                               int childIndex) const {
+inline ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object,
+                                                      int childIndex) const {
   if (object->getUserIndex() == kColliderTag) {
     return static_cast<ColliderRecord*>(object->getUserPointer());
   }
@@ -144,7 +146,7 @@ void PhysicsWorld::Impl::FindListeners(ColliderRecord& c) {
   c.listenersOwner = c.owner;
 }
 
-uint8_t PhysicsWorld::Impl::ListenersOf(ColliderRecord& c, bool trigger) {
+inline uint8_t PhysicsWorld::Impl::ListenersOf(ColliderRecord& c, bool trigger) {
   if (c.listenersVersion != c.scene->ComponentsVersion() || c.listenersOwner != c.owner) {
     FindListeners(c);
   }
