@@ -29,5 +29,11 @@ function(ct_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(CUBETOWN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12's flow-based checks misfire inside the standard library's inlined containers in
+    # optimised builds (a vector in a table of cases "may be used uninitialised"); they stay
+    # warnings there, shown but not stopping the build.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized -Wno-error=array-bounds)
+    endif()
   endif()
 endfunction()

@@ -25,6 +25,7 @@
 #include "launch/Game.h"
 #include "level_flow/StoredProgress.h"
 #include "support/EngineFixture.h"
+#include "support/GameAssets.h"
 
 namespace ct::test {
 
@@ -49,7 +50,7 @@ class FrontEndFixture : public ::testing::Test {
   void StartGame(const std::string& ads = "delay=0.5") {
     engine_.reset();
     AdsManager::DestroyDefaultManager();
-    auto game = CreateGame({.assetsDir = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets",
+    auto game = CreateGame({.assetsDir = GameAssetsDir(),
                             .headless = true,
                             .prefsFile = PrefsFile(),
                             .adsSwitch = ads});

@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "front_end/FrontEndFixture.h"
 #include "front_end/FrontEndSettings.h"
+#include "support/GameAssets.h"
 
 namespace ct {
 namespace {
@@ -267,7 +268,7 @@ TEST_F(MainMenuTest, KeyboardAloneOpensTheLevelPanelAndStartsALevel) {
   StartGame();
   engine_->AddSystem(std::make_unique<RenderSystem>(*engine_, RenderSettings{}));
   UiSystem& ui = engine_->AddSystem(std::make_unique<UiSystem>(
-      *engine_, UiSettings{.assetRoot = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets"}));
+      *engine_, UiSettings{.assetRoot = test::GameAssetsDir()}));
   Load("MainMenu");
   RunSeconds(0.1);
   auto focused = [&]() -> std::string {
@@ -308,7 +309,7 @@ TEST_F(MainMenuTest, ButtonsStayClearOfTheBannerOnALaptopAndAPhone) {
     StartGame("delay=0");
     engine_->AddSystem(std::make_unique<RenderSystem>(*engine_, RenderSettings{.width = c.width, .height = c.height}));
     UiSystem& ui = engine_->AddSystem(std::make_unique<UiSystem>(
-        *engine_, UiSettings{.assetRoot = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets"}));
+        *engine_, UiSettings{.assetRoot = test::GameAssetsDir()}));
     ShowSimulatedAdverts(ui, *engine_);
     Load("Splash");
     RunSeconds(0.8);

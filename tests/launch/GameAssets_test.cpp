@@ -6,6 +6,7 @@
 #include "engine/assets/CheckAssets.h"
 #include "engine/scene/ComponentType.h"
 #include "launch/Game.h"
+#include "support/GameAssets.h"
 
 namespace ct {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 TEST(GameAssets, EveryShippedSceneAndTemplateLoads) {
   RegisterAllComponents(ComponentRegistry::Global());
   std::vector<std::string> errors;
-  auto r = CheckAllAssets(std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets", errors);
+  auto r = CheckAllAssets(test::GameAssetsDir(), errors);
   for (const auto& e : errors) ADD_FAILURE() << e;
   EXPECT_TRUE(r.Ok());
 }
@@ -37,7 +38,7 @@ TEST(GameAssets, PhysicallyAbsurdValuesAreRefusedNamingTheField) {
       {"huge sphere", R"({"SphereCollider": {"radius": 1e9}})",
        "Crate: SphereCollider.radius: 1e+09 is outside 0 to 10000"},
   };
-  AssetLibrary library(std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets");
+  AssetLibrary library(test::GameAssetsDir());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine engine;

@@ -17,6 +17,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
 #include "support/EngineFixture.h"
+#include "support/GameAssets.h"
 
 namespace ct::test {
 namespace {
@@ -34,7 +35,7 @@ class AdOverlayTest : public ::testing::Test {
     engine_.AddSystem(std::make_unique<AdsSystem>(engine_, std::move(network)));
     render_ = &engine_.AddSystem(std::make_unique<RenderSystem>(engine_, RenderSettings{}));
     ui_ = &engine_.AddSystem(std::make_unique<UiSystem>(
-        engine_, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
+        engine_, UiSettings{.fontPath = GameFontPath()}));
     ShowSimulatedAdverts(*ui_, engine_);
   }
 

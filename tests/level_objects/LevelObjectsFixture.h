@@ -15,6 +15,7 @@
 #include "level_flow/StoredProgress.h"
 #include "support/EngineFixture.h"
 #include "support/PhysicsFixture.h"
+#include "support/GameAssets.h"
 
 namespace ct::test {
 
@@ -33,13 +34,13 @@ inline void LoadBuiltScene(Engine& engine, std::function<void(Scene&)> build) {
 /// Adds the silent, recording sound system, reading clips from the game's assets folder.
 inline AudioSystem& AddRecordingAudio(Engine& engine) {
   return engine.AddSystem(std::make_unique<AudioSystem>(
-      engine, AudioSettings{.assetRoot = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets",
+      engine, AudioSettings{.assetRoot = GameAssetsDir(),
                             .output = SoundOutput::Silent}));
 }
 
 /// The shipped game, headless, with `scene` loaded and `events` as its input.
 inline std::unique_ptr<Engine> ShippedScene(std::string_view scene, std::vector<ScriptEvent> events = {}) {
-  auto game = CreateGame({.assetsDir = std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets", .headless = true});
+  auto game = CreateGame({.assetsDir = GameAssetsDir(), .headless = true});
   EXPECT_TRUE(game.Ok()) << game.Message();
   if (!game) return nullptr;
   std::unique_ptr<Engine> engine = std::move(game.Value());

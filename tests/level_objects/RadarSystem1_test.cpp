@@ -13,6 +13,7 @@
 #include "engine/ui/Ui.h"
 #include "level_objects/LevelObjectsFixture.h"
 #include "level_objects/RadarSystem1.h"
+#include "support/GameAssets.h"
 
 namespace ct::test {
 namespace {
@@ -38,7 +39,7 @@ struct RadarScreen {
     render = &engine.AddSystem(std::make_unique<RenderSystem>(
         engine, RenderSettings{.width = int(screen.x), .height = int(screen.y)}));
     ui = &engine.AddSystem(std::make_unique<UiSystem>(
-        engine, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
+        engine, UiSettings{.fontPath = GameFontPath()}));
   }
   /// Every texture drawn by the last frame, in order.
   const std::vector<GuiDrawCommand>& Drawn() const { return ui->Gui().DrawnThisFrame(); }
@@ -399,7 +400,7 @@ TEST(RadarDemoScene, SitsBelowTheHudClearOfTheTouchControlsAndTheBannerAndLooksA
     engine->AddSystem(std::make_unique<RenderSystem>(
         *engine, RenderSettings{.width = int(screenSize.x), .height = int(screenSize.y)}));
     UiSystem& ui = engine->AddSystem(std::make_unique<UiSystem>(
-        *engine, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
+        *engine, UiSettings{.fontPath = GameFontPath()}));
     // The level puts the player on one of its spawn points; the camera glides in behind him
     // within a second and a half.
     RunFrames(*engine, 90);

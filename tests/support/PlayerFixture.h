@@ -23,14 +23,10 @@
 #include "launch/Game.h"
 #include "player/Player.h"
 #include "support/EngineFixture.h"
+#include "support/GameAssets.h"
 #include "support/PhysicsFixture.h"
 
 namespace ct::test {
-
-/// The game's own assets folder.
-inline std::filesystem::path GameAssetsDir() {
-  return std::filesystem::path(CUBETOWN_SOURCE_DIR) / "assets";
-}
 
 /// Controls the test sets directly: axes and held buttons stay as set; Tap presses a button
 /// for the next frame only.

@@ -15,6 +15,7 @@
 #include "engine/ui/Ui.h"
 #include "support/AssetTestFiles.h"
 #include "support/EngineFixture.h"
+#include "support/GameAssets.h"
 
 namespace ct::test {
 namespace {
@@ -51,7 +52,7 @@ TEST(ReloadErrorPanel, ABrokenSaveShowsOnScreenUntilClickedAway) {
   engine.SetCatalog(std::move(catalog.Value()));
   engine.AddSystem(std::make_unique<RenderSystem>(engine, RenderSettings{}));
   UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(
-      engine, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
+      engine, UiSettings{.fontPath = GameFontPath()}));
   ASSERT_TRUE(engine.LoadSceneNow("Level").Ok());
   ASSERT_TRUE(InstallDevTools(engine, {.watchAssets = true, .assetRoot = folder.Assets()}).Ok());
   RunFrames(engine, 2);

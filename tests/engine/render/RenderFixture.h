@@ -10,6 +10,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
 #include "support/EngineFixture.h"
+#include "support/GameAssets.h"
 
 namespace ct::test {
 
@@ -50,7 +51,7 @@ class RenderTest : public ::testing::Test {
                                  .width = kWidth,
                                  .height = kHeight,
                                  .useGpu = true,
-                                 .fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
+                                 .fontPath = GameFontPath()}));
     ASSERT_TRUE(render_->UsesGpu());
   }
 

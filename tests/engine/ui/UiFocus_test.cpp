@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Ui.h"
 #include "support/EngineFixture.h"
+#include "support/GameAssets.h"
 
 namespace ct::test {
 namespace {
@@ -28,7 +29,7 @@ class UiFocusTest : public ::testing::Test {
   void SetUp() override {
     engine_.AddSystem(std::make_unique<RenderSystem>(engine_, RenderSettings{}));
     ui_ = &engine_.AddSystem(std::make_unique<UiSystem>(
-        engine_, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
+        engine_, UiSettings{.fontPath = GameFontPath()}));
     Scene& s = engine_.CurrentScene();
     SceneObject& canvasObject = s.CreateObject("Canvas");
     canvas_ = &canvasObject.AddComponent<Canvas>();

@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Ui.h"
 #include "support/EngineFixture.h"
+#include "support/GameAssets.h"
 
 namespace ct::test {
 namespace {
@@ -32,7 +33,7 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     render_ = &engine_.AddSystem(std::make_unique<RenderSystem>(engine_, RenderSettings{}));
     ui_ = &engine_.AddSystem(std::make_unique<UiSystem>(
-        engine_, UiSettings{.fontPath = std::string(CUBETOWN_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf"}));
+        engine_, UiSettings{.fontPath = GameFontPath()}));
   }
   Scene& S() { return engine_.CurrentScene(); }
 
