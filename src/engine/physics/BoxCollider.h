@@ -26,6 +26,10 @@ class BoxCollider final : public Collider {
   ColliderShape Shape() const override {
     return {.kind = ColliderShape::Kind::Box, .center = center, .size = size};
   }
+  /// The other fields of such a shape are those Shape() leaves as they are.
+  bool HasShape(const ColliderShape& shape) const override {
+    return shape.kind == ColliderShape::Kind::Box && shape.center == center && shape.size == size;
+  }
 };
 
 }  // namespace ct

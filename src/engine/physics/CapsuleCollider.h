@@ -40,6 +40,11 @@ class CapsuleCollider final : public Collider {
             .height = height,
             .axis = int(axis)};
   }
+  /// The other fields of such a shape are those Shape() leaves as they are.
+  bool HasShape(const ColliderShape& shape) const override {
+    return shape.kind == ColliderShape::Kind::Capsule && shape.center == center &&
+           shape.radius == radius && shape.height == height && shape.axis == int(axis);
+  }
 };
 
 }  // namespace ct

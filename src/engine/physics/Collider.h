@@ -96,6 +96,9 @@ class Collider : public Component {
 
   /// The shape as the physics world reads it at every step.
   virtual ColliderShape Shape() const = 0;
+  /// Whether Shape() equals `shape`, which is a default ColliderShape or one that Shape() gave
+  /// before: the physics world asks this of every collider at every step.
+  virtual bool HasShape(const ColliderShape& shape) const { return Shape() == shape; }
 
   /// Puts the collider into the engine's physics world.
   void OnCreate() override;

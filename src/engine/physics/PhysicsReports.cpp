@@ -22,7 +22,9 @@ std::size_t PairTable::SlotOf(uint64_t key) const {
   return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (index_.size() - 1);
 }
 
-PairState* PairTable::Find(uint64_t key) {
+// Inline, as are ColliderOf and ListenersOf: each look at the touching pairs calls them for
+// every pair.
+inline PairState* PairTable::Find(uint64_t key) {
   if (index_.empty()) return nullptr;
   for (std::size_t i = SlotOf(key);; i = (i + 1) & (index_.size() - 1)) {
     uint32_t at = index_[i];
@@ -111,8 +113,8 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, 
 
 // ---- Gathering --------------------------------------------------------------------------------
 
-ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object,
-                                               int childIndex) const {
+inline ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object,
+                                                      int childIndex) const {
   if (object->getUserIndex() == kColliderTag) {
     return static_cast<ColliderRecord*>(object->getUserPointer());
   }
@@ -131,19 +133,22 @@ bool PhysicsWorld::Impl::HasListeners(const SceneObject& object, bool trigger) c
   return false;
 }
 
-uint8_t PhysicsWorld::Impl::ListenersOf(ColliderRecord& c, bool trigger) {
-  const uint64_t version = c.scene->ComponentsVersion();
-  if (c.listenersVersion != version || c.listenersOwner != c.owner) {
-    const SceneObject& own = c.component->Object();
-    const SceneObject* bodyObject =
-        c.owner && &c.owner->component->Object() != &own ? &c.owner->component->Object() : nullptr;
-    for (bool kind : {false, true}) {
-      uint8_t bits = HasListeners(own, kind) ? 1 : 0;
-      if (bodyObject && HasListeners(*bodyObject, kind)) bits |= 2;
-      c.listeners[kind] = bits;
-    }
-    c.listenersVersion = version;
-    c.listenersOwner = c.owner;
+void PhysicsWorld::Impl::FindListeners(ColliderRecord& c) {
+  const SceneObject& own = c.component->Object();
+  const SceneObject* bodyObject =
+      c.owner && &c.owner->component->Object() != &own ? &c.owner->component->Object() : nullptr;
+  for (bool kind : {false, true}) {
+    uint8_t bits = HasListeners(own, kind) ? 1 : 0;
+    if (bodyObject && HasListeners(*bodyObject, kind)) bits |= 2;
+    c.listeners[kind] = bits;
+  }
+  c.listenersVersion = c.scene->ComponentsVersion();
+  c.listenersOwner = c.owner;
+}
+
+inline uint8_t PhysicsWorld::Impl::ListenersOf(ColliderRecord& c, bool trigger) {
+  if (c.listenersVersion != c.scene->ComponentsVersion() || c.listenersOwner != c.owner) {
+    FindListeners(c);
   }
   return c.listeners[trigger];
 }
@@ -199,8 +204,8 @@ void PhysicsWorld::Impl::GatherTouches() {
     // A trigger pair's manifold holds the points of the last look's test only (see
     // PhysicsDispatcher): a kept point would measure along the normal it was found with, which
     // says nothing once the volumes have moved on.
-    btManifoldPoint point = m->getContactPoint(std::max(touching, 0));
     if (touching < 0) continue;
+    const btManifoldPoint& point = m->getContactPoint(touching);
     ColliderRecord* c0 = ColliderOf(o0, point.m_index0);
     ColliderRecord* c1 = ColliderOf(o1, point.m_index1);
     if (!c0 || !c1 || c0 == c1) continue;
@@ -269,6 +274,14 @@ void PhysicsWorld::Impl::AppendContacts(const btPersistentManifold& m, bool flip
 void PhysicsWorld::Impl::DeliverReports() { Deliver(events_); }
 
 void PhysicsWorld::Impl::ReportDestroyedPairs() {
+  // A collider is marked for removal, or made on an object that is, only with a change the
+  // scene counts: with both counts as at the last search, no pair has a side that is going.
+  // (A pair whose collider is freed leaves the table with it.)
+  if (scene_) {
+    const SceneVersions now{scene_, scene_->ActivityVersion(), scene_->ComponentsVersion()};
+    if (now == goingSearched_) return;
+    goingSearched_ = now;
+  }
   std::vector<ReportEvent> exits;
   auto& pairs = pairs_.Pairs();
   for (std::size_t i = pairs.size(); i-- > 0;) {
@@ -284,16 +297,18 @@ void PhysicsWorld::Impl::ReportDestroyedPairs() {
 void PhysicsWorld::Impl::Deliver(const std::vector<ReportEvent>& events) {
   // By index: a report may start a query, which never adds events, but stay safe anyway.
   for (std::size_t i = 0; i < events.size(); ++i) {
+    if (!(events[i].listenersA | events[i].listenersB)) continue;
     const ReportEvent e = events[i];
-    if (!(e.listenersA | e.listenersB)) continue;
     ColliderRecord* a = colliders_.Get(e.a);
     ColliderRecord* b = colliders_.Get(e.b);
     if (!a || !b) continue;
-    if (e.listenersA) DeliverSide(e, *a, *b, true, e.listenersA);
-    // The first side's report may have removed the second (a scene load in a test).
-    a = colliders_.Get(e.a);
-    b = colliders_.Get(e.b);
-    if (!a || !b) continue;
+    if (e.listenersA) {
+      DeliverSide(e, *a, *b, true, e.listenersA);
+      // The first side's report may have removed the second (a scene load in a test).
+      a = colliders_.Get(e.a);
+      b = colliders_.Get(e.b);
+      if (!a || !b) continue;
+    }
     if (e.listenersB) DeliverSide(e, *b, *a, false, e.listenersB);
   }
 }

@@ -164,6 +164,8 @@ void PhysicsWorld::Impl::Clear() {
   pairs_.Clear();
   aabbQueue_.clear();
   triggerCarriers_.clear();
+  triggersPlaced_ = false;
+  goingSearched_ = {};
   movedObjects_.clear();
   unsettled_.clear();
   scene_ = nullptr;
@@ -311,7 +313,7 @@ void PhysicsWorld::Impl::OnTransformChanged(Transform& transform) {
 
 void PhysicsWorld::Impl::PrepareQueries() {
   SyncForQuery();
-  UpdateBodyTriggerPoses();
+  if (!triggersPlaced_) UpdateBodyTriggerPoses();
   if (aabbQueue_.empty()) return;
   // In the order the world keeps its objects, as a pass over all of them would meet them.
   std::sort(aabbQueue_.begin(), aabbQueue_.end(), [](const auto* x, const auto* y) {
@@ -358,6 +360,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b, const Pose& pose) {
   b.writtenRotation = pose.rotation;
   if (!b.component->isKinematic) b.body->activate(true);
   QueueAabb(*b.body);
+  triggersPlaced_ = false;
 }
 
 void PhysicsWorld::Impl::ConfigureBody(BodyRecord& b) {
@@ -428,6 +431,7 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyRecord& b) {
   b.body->setGravity(btVector3(0, 0, 0));
   b.inWorld = true;
   QueueAabb(*b.body);
+  triggersPlaced_ = false;
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRecord& b) {
@@ -451,6 +455,7 @@ void PhysicsWorld::Impl::UpdateBodyTriggerPoses() {
     }
     b->triggersPlacedFrom = bodyPose;
   }
+  triggersPlaced_ = true;
 }
 
 // ---- Colliders --------------------------------------------------------------------------------
@@ -507,22 +512,34 @@ Pose PhysicsWorld::Impl::LocalToBody(const ColliderRecord& c, const BodyRecord& 
 void PhysicsWorld::Impl::SetLocalPose(ColliderRecord& c, const Pose& local) {
   c.localPose = local;
   c.localToBody = ToBt(local);
-  if (c.placement == Placement::BodyTrigger) c.placedOn->triggersPlacedFrom.reset();
+  if (c.placement == Placement::BodyTrigger) {
+    c.placedOn->triggersPlacedFrom.reset();
+    triggersPlaced_ = false;
+  }
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c, bool mayHaveMoved) {
-  Collider& col = *c.component;
+// Both inline: the step's pass asks them of every collider, and most are at rest.
+inline bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c, bool mayHaveMoved) const {
+  const Collider& col = *c.component;
   const Scene& scene = *c.scene;
   // Nothing that the scene tells of has changed since this collider was last synced (switches,
   // activity, parents, bodies, its pose): only its shape fields and material can have. A pose
   // the transform has not told of a change to is the one last synced, so a scene of blocks at
   // rest is checked without reading the objects themselves.
-  const ColliderRecord::SyncedVersions now{
-      scene.ActivityVersion(), switches_, bodiesVersion_, scene.HierarchyVersion(),
-      mayHaveMoved ? col.Object().transform.WorldVersion() : c.synced.world};
-  if (now == c.synced && col.Shape() == c.appliedShape && col.material == c.appliedMaterial) {
-    return;
-  }
+  const ColliderRecord::SyncedVersions& last = c.synced;
+  return last.activity == scene.ActivityVersion() && last.switches == switches_ &&
+         last.bodies == bodiesVersion_ && last.hierarchy == scene.HierarchyVersion() &&
+         (!mayHaveMoved || last.world == col.Object().transform.WorldVersion()) &&
+         col.HasShape(c.appliedShape) && col.material == c.appliedMaterial;
+}
+
+inline void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c, bool mayHaveMoved) {
+  if (!Unchanged(c, mayHaveMoved)) Resync(c);
+}
+
+void PhysicsWorld::Impl::Resync(ColliderRecord& c) {
+  Collider& col = *c.component;
+  const Scene& scene = *c.scene;
   SceneObject& object = col.Object();
   ResolveOwner(c);
 

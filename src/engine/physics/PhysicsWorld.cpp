@@ -83,6 +83,8 @@ void PhysicsWorld::OnSceneUnloading(Scene&) { impl_->Clear(); }
 void PhysicsWorld::Impl::Step(float dt) {
   ++stepIndex_;
   lastStep_ = dt;
+  // The step moves the bodies.
+  triggersPlaced_ = false;
   Sync();
   PrepareBodies(dt);
   UpdateBodyTriggerPoses();

@@ -348,6 +348,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// Carries over what changed; `mayHaveMoved` false: its transform has not told of a change
   /// since it was last synced.
   void SyncCollider(ColliderRecord& c, bool mayHaveMoved = true);
+  /// Whether nothing of the collider can have changed since it was last synced.
+  bool Unchanged(const ColliderRecord& c, bool mayHaveMoved) const;
+  /// Carries over everything of the collider that differs from what is applied.
+  void Resync(ColliderRecord& c);
   void SyncJoint(JointRecord& j);
   void ResolveOwner(ColliderRecord& c);
   void ConfigureBody(BodyRecord& b);
@@ -394,6 +398,8 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   /// bit 2: its body's object, when that is another object. Looked up again only once a
   /// component has come or gone or the collider has another body.
   uint8_t ListenersOf(ColliderRecord& c, bool trigger);
+  /// Looks up both of ListenersOf's answers for the collider as it is now.
+  void FindListeners(ColliderRecord& c);
   ReportEvent ExitOf(const PairState& pair);
   void Deliver(const std::vector<ReportEvent>& events);
   void DeliverSide(const ReportEvent& e, ColliderRecord& self, ColliderRecord& other, bool sideA,
@@ -429,6 +435,10 @@ class PhysicsWorld::Impl final : public TransformWatcher {
 
   /// The bodies that carry trigger colliders, in no particular order.
   std::vector<BodyRecord*> triggerCarriers_;
+  /// Every carrier's triggers were placed from its body's pose as it is now: no body has been
+  /// moved, stepped or put back into the world, and no trigger has another place on its body
+  /// since they were.
+  bool triggersPlaced_ = false;
 
   PairTable pairs_;
   std::vector<ReportEvent> events_;
@@ -457,6 +467,13 @@ class PhysicsWorld::Impl final : public TransformWatcher {
   std::vector<const btCollisionObject*> queryCandidates_;
   std::vector<std::pair<uint32_t, RaycastHit>> rayHits_;
   std::vector<std::pair<uint32_t, Collider*>> overlapHits_;
+  /// The scene, and its activity and components versions, when the pairs were last searched
+  /// for a side that is going (see ReportDestroyedPairs).
+  struct SceneVersions {
+    const Scene* scene = nullptr;
+    uint64_t activity = kUnknownVersion, components = kUnknownVersion;
+    bool operator==(const SceneVersions&) const = default;
+  } goingSearched_;
 };
 
 }  // namespace ct

@@ -26,6 +26,11 @@ class SphereCollider final : public Collider {
   ColliderShape Shape() const override {
     return {.kind = ColliderShape::Kind::Sphere, .center = center, .radius = radius};
   }
+  /// The other fields of such a shape are those Shape() leaves as they are.
+  bool HasShape(const ColliderShape& shape) const override {
+    return shape.kind == ColliderShape::Kind::Sphere && shape.center == center &&
+           shape.radius == radius;
+  }
 };
 
 }  // namespace ct

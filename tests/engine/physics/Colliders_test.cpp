@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "support/PhysicsFixture.h"
 
@@ -40,6 +43,69 @@ TEST(PhysicsColliders, ChangesAfterCreationTakeEffect) {
     EXPECT_NEAR(box.GetTransform().Position().y, c.expectedRestY, 0.02f);
     bool sawTrigger = !reports.lines.empty() && reports.lines.front().text == "TriggerEnter Box";
     EXPECT_EQ(sawTrigger, c.expectTriggerReport);
+  }
+}
+
+TEST(PhysicsColliders, EachShapeFieldChangedBetweenStepsTakesEffect) {
+  // A collider of default fields at the origin, changed after some steps; a ray straight down
+  // from y = 10 at (x, 0) then finds the changed shape's top at `topAfter` (none: a miss), and
+  // found `topBefore` before the change.
+  struct Case {
+    const char* name;
+    std::function<Collider&(SceneObject&)> make;
+    std::function<void(Collider&)> change;
+    float x;
+    std::optional<float> topBefore, topAfter;
+  };
+  auto box = [](SceneObject& o) -> Collider& { return o.AddComponent<BoxCollider>(); };
+  auto sphere = [](SceneObject& o) -> Collider& { return o.AddComponent<SphereCollider>(); };
+  auto capsule = [](SceneObject& o) -> Collider& { return o.AddComponent<CapsuleCollider>(); };
+  const std::vector<Case> cases = {
+      {"box centre", box, [](Collider& c) { static_cast<BoxCollider&>(c).center = {0, 1, 0}; },
+       0, 0.5f, 1.5f},
+      {"box size", box, [](Collider& c) { static_cast<BoxCollider&>(c).size = {1, 3, 1}; }, 0,
+       0.5f, 1.5f},
+      {"sphere centre", sphere,
+       [](Collider& c) { static_cast<SphereCollider&>(c).center = {0, 1, 0}; }, 0, 0.5f, 1.5f},
+      {"sphere radius", sphere, [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1.5f; },
+       0, 0.5f, 1.5f},
+      {"capsule centre", capsule,
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).center = {0, 1, 0}; }, 0, 1.0f, 2.0f},
+      // Segment top at 0.25, and 0.45 above it 0.6 m out.
+      {"capsule radius", capsule,
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 0.75f; }, 0.6f, std::nullopt,
+       0.7f},
+      {"capsule height", capsule,
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 3; }, 0, 1.0f, 1.5f},
+      // Lying along x: its cap's centre at x = 0.5, 0.3 m in.
+      {"capsule axis", capsule,
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).axis = CapsuleAxis::X; }, 0.8f,
+       std::nullopt, 0.4f},
+  };
+  auto topAt = [](PhysicsWorld& world, float x) -> std::optional<float> {
+    std::optional<RaycastHit> hit = world.Raycast({x, 10, 0}, {0, -1, 0});
+    if (!hit) return std::nullopt;
+    return hit->point.y;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Scene& s = engine.CurrentScene();
+    Collider& collider = c.make(Place(s, "Shape", {0, 0, 0}));
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+    StepPhysics(engine, 3);
+    std::optional<float> before = topAt(world, c.x);
+    ASSERT_EQ(before.has_value(), c.topBefore.has_value());
+    if (before) {
+      EXPECT_NEAR(*before, *c.topBefore, 1e-4f);
+    }
+    c.change(collider);
+    StepPhysics(engine, 1);
+    std::optional<float> after = topAt(world, c.x);
+    ASSERT_EQ(after.has_value(), c.topAfter.has_value());
+    if (after) {
+      EXPECT_NEAR(*after, *c.topAfter, 1e-4f);
+    }
   }
 }
 

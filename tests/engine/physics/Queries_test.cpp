@@ -297,6 +297,57 @@ TEST(PhysicsQueries, QueriesSeeWhatChangedSinceTheLastQuery) {
   }
 }
 
+TEST(PhysicsQueries, QueriesFindATriggerOnABodyWhereItIsNow) {
+  // A kinematic carrier at the origin with a trigger unit box 3 m ahead of it, found once by a
+  // query; after the change a ray straight down finds the trigger's top (y = 0.5) above
+  // (x, z), and nothing where it was.
+  struct Case {
+    const char* name;
+    std::function<void(Engine&, RigidBody& carrier, SceneObject& sight)> change;
+    float x, z;
+  };
+  const Case cases[] = {
+      {"carrier moved by game code",
+       [](Engine&, RigidBody& carrier, SceneObject&) {
+         carrier.GetTransform().SetPosition({10, 0, 0});
+       },
+       10, 3},
+      {"carrier switched off, moved and switched on again",
+       [](Engine&, RigidBody& carrier, SceneObject&) {
+         carrier.Object().SetActive(false);
+         carrier.GetTransform().SetPosition({-10, 0, 0});
+         carrier.Object().SetActive(true);
+       },
+       -10, 3},
+      {"carrier moved by a step",
+       [](Engine& engine, RigidBody& carrier, SceneObject&) {
+         carrier.MovePosition({5, 0, 0});
+         StepPhysics(engine, 1);
+       },
+       5, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Scene& s = engine.CurrentScene();
+    RigidBody& carrier = BoxBody(s, "Carrier", {0, 0, 0}, Vec3(0.5f));
+    carrier.isKinematic = true;
+    SceneObject& sight = Place(s, "Sight", {0, 0, 3}, IdentityRotation(), &carrier.Object());
+    sight.AddComponent<BoxCollider>().isTrigger = true;
+    StepPhysics(engine, 1);
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+    std::optional<RaycastHit> first = world.Raycast({0, 5, 3}, {0, -1, 0}, 10);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(&first->collider->Object(), &sight);
+    c.change(engine, carrier, sight);
+    std::optional<RaycastHit> hit = world.Raycast({c.x, 5, c.z}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->Object(), &sight);
+    EXPECT_NEAR(hit->distance, 4.5f, kTight);
+    EXPECT_FALSE(world.Raycast({0, 5, 3}, {0, -1, 0}, 10).has_value());
+  }
+}
+
 TEST(PhysicsQueries, SphereOverlaps) {
   struct Case {
     const char* name;

@@ -200,6 +200,19 @@ TEST(PhysicsReports, EnterStayExitSequences) {
        },
        {"1 TriggerEnter Box", "1-8 TriggerStay Box", "8 TriggerExit Box"},
        {}},
+      {"collider destroyed alone after a delay, in the frame it falls due",
+       12,
+       [](Scene& s, FrameScript& script) {
+         ReportRecorder& gate = Gate(s, {0, 0, 0});
+         RigidBody& box = BoxBody(s, "Box", {0, 0, 0}, Vec3(0.5f));
+         box.useGravity = false;
+         BoxCollider* collider = box.Object().GetComponent<BoxCollider>();
+         script.atFrame[5] = [&s, collider] { s.Destroy(*collider, 0.05f); };
+         return std::pair{&gate, &box.Object().AddComponent<ReportRecorder>()};
+       },
+       {"1 TriggerEnter Box", "1-8 TriggerStay Box", "8 TriggerExit Box"},
+       // The side that is going hears nothing of its going.
+       {"1 TriggerEnter Gate", "1-8 TriggerStay Gate"}},
       {"listeners added mid-contact, to a trigger and to the body over a child collider",
        10,
        [](Scene& s, FrameScript& script) {
