@@ -48,7 +48,7 @@ SceneryBoundsWorld::WorkedOut::Kind SceneryBoundsWorld::KindOf(const btCollision
   return o.isStaticOrKinematicObject() ? Kind::Other : Kind::Body;
 }
 
-bool SceneryBoundsWorld::Unmoved(const btCollisionObject& o, const WorkedOut& last) const {
+inline bool SceneryBoundsWorld::Unmoved(const btCollisionObject& o, const WorkedOut& last) const {
   if (last.object != &o) return false;
   switch (last.kind) {
     case WorkedOut::Kind::Other: return false;
@@ -69,10 +69,16 @@ bool SceneryBoundsWorld::Unmoved(const btCollisionObject& o, const WorkedOut& la
 }
 
 void SceneryBoundsWorld::updateAabbs() {
-  workedOut_.resize(std::size_t(m_collisionObjects.size()));
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* object = m_collisionObjects[i];
-    WorkedOut& last = workedOut_[std::size_t(i)];
+  const int count = m_collisionObjects.size();
+  workedOut_.resize(std::size_t(count));
+  if (count == 0) return;
+  btCollisionObject* const* objects = &m_collisionObjects[0];
+  WorkedOut* records = workedOut_.data();
+  // The broadphase counts each box handed to it; the kept ones are counted together at the end.
+  unsigned kept = 0;
+  for (int i = 0; i < count; ++i) {
+    btCollisionObject* object = objects[i];
+    WorkedOut& last = records[i];
     if (!Unmoved(*object, last)) {
       updateSingleAabb(object);
       last = {object, object->getCollisionShape(), KindOf(*object),
@@ -82,11 +88,12 @@ void SceneryBoundsWorld::updateAabbs() {
     }
     // What the broadphase does with a box that its object's tree leaf already holds.
     auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
-    ++broadphase_.m_updates_call;
+    ++kept;
     Unlink(proxy, broadphase_.m_stageRoots[proxy->stage]);
     proxy->stage = broadphase_.m_stageCurrent;
     LinkFirst(proxy, broadphase_.m_stageRoots[proxy->stage]);
   }
+  broadphase_.m_updates_call += kept;
 }
 
 }  // namespace ct
