@@ -46,6 +46,15 @@ SphereBoxGap MeasureSphereBox(const btCollisionObject& sphereObject,
   return gap;
 }
 
+// Whether `o` is where it was when it had `revision` changes and `pose`. Bullet counts every
+// pose given to an object, but moves a body without counting.
+bool StaysAt(const btCollisionObject& o, int revision, const btTransform& pose) {
+  if (o.getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) {
+    return revision == o.getUpdateRevisionInternal();
+  }
+  return pose == o.getWorldTransform();
+}
+
 bool IsShape(const btCollisionObject& o, int type) {
   return o.getCollisionShape()->getShapeType() == type;
 }
@@ -72,12 +81,13 @@ bool PhysicsDispatcher::Unmoved(const btBroadphasePair& pair, const btCollisionO
   if (!pair.m_algorithm || place < 0 || std::size_t(place) >= before_.size()) return false;
   const TestedPair& t = before_[std::size_t(place)];
   return t.algorithm == pair.m_algorithm && t.a == &a && t.b == &b &&
-         t.poseA == a.getWorldTransform() && t.poseB == b.getWorldTransform();
+         StaysAt(a, t.revisionA, t.poseA) && StaysAt(b, t.revisionB, t.poseB);
 }
 
 void PhysicsDispatcher::NoteTested(btBroadphasePair& pair, const btCollisionObject& a,
                                    const btCollisionObject& b) {
-  now_.push_back({pair.m_algorithm, &a, &b, a.getWorldTransform(), b.getWorldTransform()});
+  now_.push_back({pair.m_algorithm, &a, &b, a.getUpdateRevisionInternal(),
+                  b.getUpdateRevisionInternal(), a.getWorldTransform(), b.getWorldTransform()});
   pair.m_internalTmpValue = int(now_.size());
 }
 

@@ -32,6 +32,9 @@ class PhysicsDispatcher final : public btCollisionDispatcher {
     const btCollisionAlgorithm* algorithm = nullptr;
     const btCollisionObject* a = nullptr;
     const btCollisionObject* b = nullptr;
+    /// Bullet's counts of the changes given to each side (a side that is not a body moves only
+    /// by such a change), and their poses (a body moves without one).
+    int revisionA = 0, revisionB = 0;
     btTransform poseA, poseB;
   };
 
