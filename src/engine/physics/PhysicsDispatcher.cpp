@@ -105,11 +105,18 @@ bool PhysicsDispatcher::TestSphereAndBox(const btCollisionObject& a, const btCol
   // sphere's nearest point is the box's, moved the distance along the normal).
   const btVector3 normalOnB = sphereFirst ? gap.normal : -gap.normal;
   const btVector3 onB = sphereFirst ? gap.onBox : gap.onBox + gap.normal * gap.distance;
-  btCollisionObjectWrapper wrapA(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
-  btCollisionObjectWrapper wrapB(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
-  btManifoldResult result(&wrapA, &wrapB);
-  result.setPersistentManifold(manifolds_[0]);
-  result.addContactPoint(normalOnB, onB, gap.distance);
+  // The point as Bullet's manifold result adds it to the empty manifold, less what only the
+  // solver reads (combined surfaces, friction directions): a trigger pair is never solved.
+  btPersistentManifold& manifold = *manifolds_[0];
+  const bool swapped = manifold.getBody0() != &a;
+  const btVector3 onA = onB + normalOnB * gap.distance;
+  btManifoldPoint point((swapped ? b : a).getWorldTransform().invXform(onA),
+                        (swapped ? a : b).getWorldTransform().invXform(onB), normalOnB,
+                        gap.distance);
+  point.m_positionWorldOnA = onA;
+  point.m_positionWorldOnB = onB;
+  point.m_partId0 = point.m_partId1 = point.m_index0 = point.m_index1 = -1;
+  manifold.addManifoldPoint(point);
   return true;
 }
 
