@@ -137,10 +137,11 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
         body.updateInertiaTensor();
         body.activate(true);
       }
-      bool pushed = b.force != Vec3(0) || b.impulse != Vec3(0) || b.acceleration != Vec3(0) ||
-                    b.velocityChange != Vec3(0) || b.torque != Vec3(0) ||
-                    b.angularImpulse != Vec3(0) || b.angularAcceleration != Vec3(0) ||
-                    b.angularVelocityChange != Vec3(0);
+      bool pushed = b.pushAdded &&
+                    (b.force != Vec3(0) || b.impulse != Vec3(0) || b.acceleration != Vec3(0) ||
+                     b.velocityChange != Vec3(0) || b.torque != Vec3(0) ||
+                     b.angularImpulse != Vec3(0) || b.angularAcceleration != Vec3(0) ||
+                     b.angularVelocityChange != Vec3(0));
       if (pushed) body.activate(true);
       if (body.isActive()) {
         float invMass = body.getInvMass();
@@ -163,8 +164,11 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
         b.preSolveVelocity = Vec3(0);
       }
     }
-    b.force = b.impulse = b.acceleration = b.velocityChange = Vec3(0);
-    b.torque = b.angularImpulse = b.angularAcceleration = b.angularVelocityChange = Vec3(0);
+    if (b.pushAdded) {
+      b.force = b.impulse = b.acceleration = b.velocityChange = Vec3(0);
+      b.torque = b.angularImpulse = b.angularAcceleration = b.angularVelocityChange = Vec3(0);
+      b.pushAdded = false;
+    }
     b.movePosition.reset();
     b.moveRotation.reset();
     b.stepStart = body.getWorldTransform();
@@ -214,6 +218,7 @@ void PhysicsWorld::Impl::CheckJoints() {
 void PhysicsWorld::Impl::AddPush(SlotId id, Vec3 value, ForceMode mode, bool angular) {
   BodyRecord* b = bodies_.Get(id);
   if (!b) return;
+  b->pushAdded = true;
   switch (mode) {
     case ForceMode::Force: (angular ? b->torque : b->force) += value; break;
     case ForceMode::Impulse: (angular ? b->angularImpulse : b->impulse) += value; break;

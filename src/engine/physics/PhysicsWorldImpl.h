@@ -152,6 +152,9 @@ struct BodyRecord {
   // Pushes waiting for the next step, by kind.
   Vec3 force{0}, impulse{0}, acceleration{0}, velocityChange{0};
   Vec3 torque{0}, angularImpulse{0}, angularAcceleration{0}, angularVelocityChange{0};
+  /// Whether a push has been added since the last step (they may still add up to none); all
+  /// of them are zero while it is not.
+  bool pushAdded = false;
   std::optional<Vec3> movePosition;
   std::optional<Quat> moveRotation;
   /// Velocity the solver started this step from (for the relative velocity of new contacts).
