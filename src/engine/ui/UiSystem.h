@@ -1,7 +1,9 @@
 #pragma once
 // The UI system: lays out and draws the canvases' elements, runs button clicks, hosts the
 // immediate-mode GUI of components' GUI passes, draws the touch controls and the debug
-// inspector (F1). Built on Dear ImGui, which it keeps to itself.
+// inspector (F1). Built on Dear ImGui, which it keeps to itself. Text and pictures come from one
+// texture (UiAtlas): a picture joins it at the end of the first frame that draws it, and again
+// after its file is read again; until then it is drawn from its own texture.
 
 #include <algorithm>
 #include <cstdint>
