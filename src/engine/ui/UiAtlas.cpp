@@ -25,7 +25,7 @@ bool UiAtlas::Has(const std::string& path, uint32_t revision) const {
 
 void UiAtlas::Add(const std::string& path, uint32_t revision, const Image& picture) {
   Picture& p = pictures_[path];
-  std::vector<Image> levels = Levels(picture);
+  std::vector<Image> levels = picture.rgba.empty() ? std::vector<Image>{} : Levels(picture);
   // A picture read again at the same size keeps its rectangles; the font atlas cannot give
   // rectangles back, so one of a new size takes new ones.
   const bool sameSize = !p.levels.empty() && p.levels[0].image.width == picture.width &&
@@ -35,7 +35,7 @@ void UiAtlas::Add(const std::string& path, uint32_t revision, const Image& pictu
   for (std::size_t i = 0; i < levels.size(); ++i) p.levels[i].image = std::move(levels[i]);
   p.revision = revision;
   p.built = false;
-  stale_ = true;
+  stale_ = stale_ || !levels.empty();
 }
 
 void UiAtlas::Build(ImFontAtlas& fonts) {
@@ -60,8 +60,9 @@ void UiAtlas::Build(ImFontAtlas& fonts) {
   fonts.GetTexDataAsRGBA32(&pixels, &width, &height);
   for (auto& [path, p] : pictures_) {
     // A picture the atlas had no room for stays on its own texture.
-    p.built = std::all_of(p.levels.begin(), p.levels.end(),
-                          [&](const Level& l) { return fonts.GetCustomRectByIndex(l.rect)->IsPacked(); });
+    p.built = !p.levels.empty() && std::all_of(p.levels.begin(), p.levels.end(), [&](const Level& l) {
+      return fonts.GetCustomRectByIndex(l.rect)->IsPacked();
+    });
     if (!p.built) continue;
     for (Level& l : p.levels) {
       const ImFontAtlasCustomRect* r = fonts.GetCustomRectByIndex(l.rect);

@@ -32,7 +32,8 @@ class UiAtlas {
   /// Whether the picture of `path` at `revision` is in the atlas or waits for the next build.
   bool Has(const std::string& path, uint32_t revision) const;
   /// Puts `picture` (the file `path` as read at `revision`) into the atlas from the next Build
-  /// on, in place of an older reading.
+  /// on, in place of an older reading. An empty picture (one that could not be read) keeps the
+  /// place of that reading out of the atlas.
   void Add(const std::string& path, uint32_t revision, const Image& picture);
   /// Whether pictures were added since the last Build.
   bool Stale() const { return stale_; }

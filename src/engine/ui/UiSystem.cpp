@@ -124,7 +124,9 @@ UiSystem::Picture UiSystem::PictureFor(const TextureRef& texture, Vec2 uv0, Vec2
   if (!own.id) return {};
   if (impl_->gpu) {
     if (!impl_->atlas.Has(texture.path, own.revision)) {
-      if (Result<Image> picture = render->PictureForUi(texture)) impl_->atlas.Add(texture.path, own.revision, *picture);
+      // One that cannot be read stays on its own texture, and is not read again each frame.
+      Result<Image> picture = render->PictureForUi(texture);
+      impl_->atlas.Add(texture.path, own.revision, picture ? *picture : Image{});
     }
     if (impl_->atlas.Holds(texture.path, own.revision)) {
       if (std::optional<AtlasUv> uv = impl_->atlas.Map(texture.path, uv0, uv1, pixels)) {

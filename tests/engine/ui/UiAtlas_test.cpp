@@ -151,6 +151,16 @@ TEST_F(UiAtlasTest, APictureReadAgainWaitsForTheNextBuild) {
   EXPECT_EQ(At(bar->uv0 + Vec2(0.5f / 8, 3.5f / 4) * (bar->uv1 - bar->uv0)), Texel(bar_, 0, 3));
 }
 
+TEST_F(UiAtlasTest, APictureThatCouldNotBeReadStaysOut) {
+  atlas_.Add("missing", 1, Image{});
+  EXPECT_TRUE(atlas_.Has("missing", 1));
+  EXPECT_FALSE(atlas_.Stale());
+  atlas_.Build(fonts_);
+  EXPECT_FALSE(atlas_.Holds("missing", 1));
+  EXPECT_FALSE(atlas_.Map("missing", {0, 0}, {1, 1}, {4, 4}));
+  EXPECT_TRUE(atlas_.Holds("bar", 1));
+}
+
 TEST(UiAtlasLevels, EachLevelHalvesTheOneBeforeAndAveragesItsTexels) {
   Image picture{4, 2, {}};
   for (uint8_t v : {0, 40, 80, 120, 160, 200, 240, 252}) picture.rgba.insert(picture.rgba.end(), {v, v, v, 255});
