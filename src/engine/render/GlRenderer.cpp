@@ -402,6 +402,7 @@ void GlRenderer::Upload(uint32_t index, const Image& image) {
   GpuTexture& t = textures_[index];
   t.width = image.width;
   t.height = image.height;
+  ++t.revision;
   glBindTexture(GL_TEXTURE_2D, t.name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

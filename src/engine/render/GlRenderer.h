@@ -34,6 +34,8 @@ struct GpuTexture {
   uint32_t name = 0;
   int width = 0;
   int height = 0;
+  /// How many times a picture has been put into it (1 once loaded; more after ReloadTexture).
+  uint32_t revision = 0;
 };
 
 class GlRenderer {

@@ -62,7 +62,12 @@ UiTexture RenderSystem::TextureForUi(const TextureRef& texture) {
   uint32_t index = gl_->TextureIndex(texture.path);
   if (index == 0) return {};
   GpuTexture t = gl_->Texture(index);
-  return {t.name, t.width, t.height};
+  return {t.name, t.width, t.height, t.revision};
+}
+
+Result<Image> RenderSystem::PictureForUi(const TextureRef& texture) const {
+  if (!gl_) return Error{"there are no pictures: the renderer runs without a GPU"};
+  return LoadImageFile(settings_.assetRoot / texture.path);
 }
 
 const MeshData* RenderSystem::FindMesh(const std::string& name, std::string_view context) {

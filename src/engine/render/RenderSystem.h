@@ -83,6 +83,8 @@ struct UiTexture {
   uint64_t id = 0;
   int width = 0;
   int height = 0;
+  /// Changes each time the picture is read again (ReloadTexture).
+  uint32_t revision = 0;
 };
 
 /// The engine's drawing. Owned by the Engine.
@@ -139,6 +141,9 @@ class RenderSystem final : public EngineSystem {
   Result<void> ReloadTexture(const std::string& path);
   /// A texture for the UI, loaded on first use; { } when headless or unreadable.
   UiTexture TextureForUi(const TextureRef& texture);
+  /// The pixels of a texture for the UI, read from its file now (for the UI's own atlas); fails
+  /// when headless or unreadable.
+  Result<Image> PictureForUi(const TextureRef& texture) const;
 
   void OnDraw() override;
 

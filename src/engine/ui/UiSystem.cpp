@@ -15,6 +15,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DebugPanel.h"
+#include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiElements.h"
 
 namespace ct {
@@ -32,6 +33,8 @@ ImU32 ToImColor(Color c) {
 
 ImVec2 Im(Vec2 v) { return {v.x, v.y}; }
 
+ImTextureID ImTexture(uint64_t id) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)); }
+
 }  // namespace
 
 // ---- ImGui set-up --------------------------------------------------------------------------
@@ -43,6 +46,7 @@ struct UiSystem::Impl {
   bool gpu = false;
   bool held[64] = {};  // by Key
   DebugPanelState inspector;
+  UiAtlas atlas;
 
   void MakeCurrent() const { ImGui::SetCurrentContext(context); }
 };
@@ -109,6 +113,29 @@ void UiSystem::InspectObject(SceneObject& object) { impl_->inspector.selected = 
 
 void UiSystem::AddInspectorStat(std::string name, std::function<std::string()> value) {
   stats_.emplace_back(std::move(name), std::move(value));
+}
+
+// ---- Pictures -----------------------------------------------------------------------------
+
+UiSystem::Picture UiSystem::PictureFor(const TextureRef& texture, Vec2 uv0, Vec2 uv1, Vec2 pixels) {
+  RenderSystem* render = RenderSystem::Of(engine_);
+  if (!render || texture.Empty()) return {};
+  const UiTexture own = render->TextureForUi(texture);
+  if (!own.id) return {};
+  if (impl_->gpu) {
+    if (!impl_->atlas.Has(texture.path, own.revision)) {
+      // One that cannot be read stays on its own texture, and is not read again each frame.
+      Result<Image> picture = render->PictureForUi(texture);
+      impl_->atlas.Add(texture.path, own.revision, picture ? *picture : Image{});
+    }
+    if (impl_->atlas.Holds(texture.path, own.revision)) {
+      if (std::optional<AtlasUv> uv = impl_->atlas.Map(texture.path, uv0, uv1, pixels)) {
+        return {uint64_t(reinterpret_cast<uintptr_t>(ImGui::GetIO().Fonts->TexID)), uv->uv0, uv->uv1};
+      }
+    }
+  }
+  // Until the atlas is built again with it, the picture's own texture.
+  return {own.id, uv0, uv1};
 }
 
 // ---- Events --------------------------------------------------------------------------------
@@ -349,19 +376,14 @@ void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, floa
   const UiButton* button = object.GetComponent<UiButton>();
   const bool pressed = button && button->enabled && button->IsPressed();
   bool catches = button && button->enabled;
-  RenderSystem* render = RenderSystem::Of(engine_);
-  auto textureId = [&](const TextureRef& t) -> ImTextureID {
-    if (!render || t.Empty()) return nullptr;
-    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(render->TextureForUi(t).id));
-  };
 
   if (layout && layout->enabled) {
     for (const auto& c : object.Components()) {
       if (!c->enabled) continue;
       if (auto* panel = dynamic_cast<UiPanel*>(c.get())) {
         ImU32 col = ToImColor(Darker(panel->color, pressed));
-        if (ImTextureID tex = textureId(panel->texture)) {
-          draw->AddImage(tex, Im(rect.min), Im(rect.Max()), {0, 0}, {1, 1}, col);
+        if (Picture p = PictureFor(panel->texture, {0, 0}, {1, 1}, rect.size); p.texture) {
+          draw->AddImage(ImTexture(p.texture), Im(rect.min), Im(rect.Max()), Im(p.uv0), Im(p.uv1), col);
         } else {
           draw->AddRectFilled(Im(rect.min), Im(rect.Max()), col);
         }
@@ -369,7 +391,7 @@ void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, floa
       } else if (auto* image = dynamic_cast<UiImage*>(c.get())) {
         float fill = image->FillAmount();
         Vec2 lo = rect.min, hi = rect.Max();
-        ImVec2 uv0{0, 0}, uv1{1, 1};
+        Vec2 uv0{0, 0}, uv1{1, 1};
         if (image->fillMethod == FillMethod::Horizontal) {
           hi.x = lo.x + rect.size.x * fill;
           uv1.x = fill;
@@ -379,8 +401,8 @@ void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, floa
         }
         ImU32 col = ToImColor(Darker(image->color, pressed));
         if (hi.x > lo.x && hi.y > lo.y) {
-          if (ImTextureID tex = textureId(image->texture)) {
-            draw->AddImage(tex, Im(lo), Im(hi), uv0, uv1, col);
+          if (Picture p = PictureFor(image->texture, uv0, uv1, hi - lo); p.texture) {
+            draw->AddImage(ImTexture(p.texture), Im(lo), Im(hi), Im(p.uv0), Im(p.uv1), col);
           } else {
             draw->AddRectFilled(Im(lo), Im(hi), col);
           }
@@ -411,13 +433,14 @@ void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, floa
 // ---- The immediate GUI ---------------------------------------------------------------------
 
 void UiSystem::DrawQuad(const TextureRef& texture, const std::array<Vec2, 4>& corners, Color color) {
-  RenderSystem* render = RenderSystem::Of(engine_);
-  if (!render || !impl_->gpu) return;
-  UiTexture t = render->TextureForUi(texture);
-  if (!t.id) return;
-  ImGui::GetBackgroundDrawList()->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t.id)),
-                                               Im(corners[0]), Im(corners[1]), Im(corners[2]), Im(corners[3]),
-                                               {0, 0}, {1, 0}, {1, 1}, {0, 1}, ToImColor(color));
+  if (!impl_->gpu) return;
+  // The sides along the picture's u (top edge) and v (left edge).
+  const Vec2 sides{glm::length(corners[1] - corners[0]), glm::length(corners[3] - corners[0])};
+  Picture p = PictureFor(texture, {0, 0}, {1, 1}, sides);
+  if (!p.texture) return;
+  ImGui::GetBackgroundDrawList()->AddImageQuad(ImTexture(p.texture), Im(corners[0]), Im(corners[1]), Im(corners[2]),
+                                               Im(corners[3]), Im(p.uv0), {p.uv1.x, p.uv0.y}, Im(p.uv1),
+                                               {p.uv0.x, p.uv1.y}, ToImColor(color));
 }
 
 ImmediateGui* ImmediateGui::For(Component& caller) {
@@ -553,6 +576,12 @@ void UiSystem::OnGuiEnd() {
   if (!impl_->gpu) return;
   for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // Pictures drawn for the first time (or read again) join the atlas, from the next frame on.
+  if (impl_->atlas.Stale()) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    impl_->atlas.Build(*ImGui::GetIO().Fonts);
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
 }
 
 }  // namespace ct

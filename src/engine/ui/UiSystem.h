@@ -1,9 +1,12 @@
 #pragma once
 // The UI system: lays out and draws the canvases' elements, runs button clicks, hosts the
 // immediate-mode GUI of components' GUI passes, draws the touch controls and the debug
-// inspector (F1). Built on Dear ImGui, which it keeps to itself.
+// inspector (F1). Built on Dear ImGui, which it keeps to itself. Text and pictures come from one
+// texture (UiAtlas): a picture joins it at the end of the first frame that draws it, and again
+// after its file is read again; until then it is drawn from its own texture.
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -131,6 +134,15 @@ class UiSystem final : public EngineSystem {
 
  private:
   struct Impl;
+  /// A picture as the drawer gets it: a texture (0: none, draw the plain colour) and the
+  /// picture's part in it.
+  struct Picture {
+    uint64_t texture = 0;
+    Vec2 uv0{0, 0}, uv1{0, 0};
+  };
+  /// The part `uv0`..`uv1` of `texture`'s picture, drawn over `pixels` (the quad's sides along u
+  /// and v): in the UI's atlas once it holds the picture, in the picture's own texture before.
+  Picture PictureFor(const TextureRef& texture, Vec2 uv0, Vec2 uv1, Vec2 pixels);
   struct Hit {
     ScreenRect rect;
     Handle<SceneObject> object;

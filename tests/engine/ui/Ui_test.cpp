@@ -9,6 +9,7 @@
 #include "engine/ui/Ui.h"
 #include "support/EngineFixture.h"
 #include "support/GameAssets.h"
+#include "support/GuiDrawer.h"
 
 namespace ct::test {
 namespace {
@@ -207,16 +208,6 @@ TEST_F(UiTest, ChildrenAreLaidOutInTheirParent) {
   EXPECT_NEAR(r.ScreenRectangle().min.y, 720 - 200, kPixelTolerance);
   EXPECT_NEAR(r.ScreenRectangle().size.x, 100, kPixelTolerance);
 }
-
-/// Draws what its `script` says in each GUI call.
-class GuiDrawer : public Component {
- public:
-  static void Describe(ComponentTypeBuilder<GuiDrawer>& t) { t.Name("GuiDrawer"); }
-  std::function<void(ImmediateGui&)> script;
-  void OnGui() override {
-    if (ImmediateGui* gui = ImmediateGui::For(*this)) script(*gui);
-  }
-};
 
 void ExpectCorners(const GuiDrawCommand& c, std::array<Vec2, 4> expected) {
   for (int k = 0; k < 4; ++k) {
