@@ -503,8 +503,10 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
   const Color clear = frame.haveCamera && frame.skyGradient ? frame.horizon : frame.sky;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClearDepthf(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!frame.haveCamera) return;
+  if (!frame.haveCamera) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
 
   // The sun's view: an orthographic box around the part of the view that shadows reach, kept
   // while the camera drifts within its slack so that the still casters' map stays good.
@@ -657,7 +659,12 @@ void GlRenderer::Draw(const RenderFrame& frame, RenderStats& stats) {
     DrawShadowCasters(shadowMap_, true, stillBatches_, false, stats);
   }
 
+  // The screen is cleared once the sun's map is done: cleared before it, the software
+  // rasteriser would hand the clear over as a batch of its own when the framebuffer changes.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame.width, frame.height);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawMeshes(frame, shadows, stats);
   DrawTexts(frame, stats);
   DrawTints(frame, stats);
