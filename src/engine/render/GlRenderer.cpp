@@ -378,7 +378,7 @@ uint32_t GlRenderer::TextureIndex(const std::string& path) {
   if (path.empty()) return 0;
   if (auto it = textureByPath_.find(path); it != textureByPath_.end()) return it->second;
   uint32_t index = 0;
-  Result<Image> image = LoadImageFile(assetRoot_ / path);
+  Result<Image> image = ReadPicture(path);
   if (!image) {
     Log::Error(fmt::format("Texture \"{}\" cannot be loaded: {}", path, image.Message()));
   } else {
@@ -421,7 +421,7 @@ Result<void> GlRenderer::ReloadTexture(const std::string& path) {
   auto it = textureByPath_.find(path);
   // Never used yet: its first use reads the file as it is now.
   if (it == textureByPath_.end()) return Success();
-  Result<Image> image = LoadImageFile(assetRoot_ / path);
+  Result<Image> image = ReadPicture(path);
   if (!image) return Error{fmt::format("Texture \"{}\" cannot be loaded: {}", path, image.Message())};
   if (it->second == 0) {
     it->second = AddTexture(*image);
@@ -430,6 +430,8 @@ Result<void> GlRenderer::ReloadTexture(const std::string& path) {
   }
   return Success();
 }
+
+Result<Image> GlRenderer::ReadPicture(const std::string& path) const { return LoadImageFile(assetRoot_ / path); }
 
 GpuTexture GlRenderer::Texture(uint32_t index) const {
   return index < textures_.size() ? textures_[index] : GpuTexture{};

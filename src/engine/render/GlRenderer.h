@@ -55,6 +55,8 @@ class GlRenderer {
   /// with it shows the new picture; nothing when it was never used. On error the old picture
   /// stays.
   Result<void> ReloadTexture(const std::string& path);
+  /// The picture file at `path` under assets/ as it is now, the one every texture is read from.
+  Result<Image> ReadPicture(const std::string& path) const;
   /// What the number stands for.
   GpuTexture Texture(uint32_t index) const;
   /// Uploads the font atlas that text quads refer to.

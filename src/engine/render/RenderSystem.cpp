@@ -67,7 +67,7 @@ UiTexture RenderSystem::TextureForUi(const TextureRef& texture) {
 
 Result<Image> RenderSystem::PictureForUi(const TextureRef& texture) const {
   if (!gl_) return Error{"there are no pictures: the renderer runs without a GPU"};
-  return LoadImageFile(settings_.assetRoot / texture.path);
+  return gl_->ReadPicture(texture.path);
 }
 
 const MeshData* RenderSystem::FindMesh(const std::string& name, std::string_view context) {
