@@ -291,6 +291,11 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderRecord& c, const ColliderShape&
   c.poseVersion = version;
   Pose frame = ColliderFrame(t, shape);
   if (SamePose(c.placedFrame, frame.position, frame.rotation)) return;
+  // A trigger sphere turned about its centre overlaps and is hit as before, so Bullet keeps the
+  // frame it has and its box stays put in the broadphase: a spinning gem's pickup spheres cost
+  // nothing. A solid one is turned, as Bullet keeps its contacts in its frame.
+  const bool turnedInPlace = frame.position == c.placedFrame.position;
+  if (c.placedTrigger && shape.kind == ColliderShape::Kind::Sphere && turnedInPlace) return;
   c.placedFrame = frame;
   c.object->setWorldTransform(ToBt(frame));
   QueueAabb(*c.object);

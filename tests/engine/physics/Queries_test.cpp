@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "support/PhysicsFixture.h"
 
@@ -345,6 +346,58 @@ TEST(PhysicsQueries, QueriesFindATriggerOnABodyWhereItIsNow) {
     EXPECT_EQ(&hit->collider->Object(), &sight);
     EXPECT_NEAR(hit->distance, 4.5f, kTight);
     EXPECT_FALSE(world.Raycast({0, 5, 3}, {0, -1, 0}, 10).has_value());
+  }
+}
+
+TEST(PhysicsQueries, QueriesFindATurnedTriggerWhereItsShapeIsNow) {
+  // A trigger hit by a ray straight down the y axis, then its object turned 90° about the y
+  // axis (and, in one case, moved): the same ray before and after the next step.
+  struct Case {
+    const char* name;
+    std::function<Collider&(SceneObject&)> add;
+    Vec3 start;
+    Vec3 moveTo;
+    std::optional<float> hitY;
+  };
+  auto sphere = [](Vec3 center) {
+    return [center](SceneObject& o) -> Collider& {
+      SphereCollider& s = o.AddComponent<SphereCollider>();
+      s.center = center;
+      s.radius = 1;
+      return s;
+    };
+  };
+  const Case cases[] = {
+      {"sphere turned about its centre", sphere({0, 0, 0}), {0, 2, 0}, {0, 2, 0}, 3.0f},
+      {"sphere off its object's centre swings away", sphere({0, 0, 3}), {0, 2, -3}, {0, 2, -3},
+       std::nullopt},
+      {"sphere turned and moved", sphere({0, 0, 0}), {0, 2, 0}, {0, 4, 0}, 5.0f},
+      {"long box turned off the ray",
+       [](SceneObject& o) -> Collider& {
+         BoxCollider& b = o.AddComponent<BoxCollider>();
+         b.size = {0.5f, 0.5f, 6};
+         return b;
+       },
+       {0, 2, -2}, {0, 2, -2}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    SceneObject& o = Place(engine.CurrentScene(), "Trigger", c.start);
+    c.add(o).isTrigger = true;
+    StepPhysics(engine, 1);
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}).has_value());
+    o.transform.SetPositionAndRotation(c.moveTo, AngleAxis(90, kWorldUp));
+    for (const char* when : {"before the step", "after the step"}) {
+      SCOPED_TRACE(when);
+      auto hit = world.Raycast({0, 10, 0}, {0, -1, 0});
+      ASSERT_EQ(hit.has_value(), c.hitY.has_value());
+      if (hit) {
+        EXPECT_NEAR(hit->point.y, *c.hitY, kTight);
+      }
+      StepPhysics(engine, 1);
+    }
   }
 }
 
