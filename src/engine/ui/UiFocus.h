@@ -18,6 +18,9 @@ class UiButton;
 struct FocusCandidate {
   Handle<UiButton> button;
   ScreenRect rect;
+  /// Drawn from a picture (round, as the game's button pictures are) rather than as a plain
+  /// rectangle: the focus ring takes that outline.
+  bool pictured = false;
 };
 
 /// Where a navigation event sends the focus.

@@ -359,7 +359,7 @@ void UiSystem::LayoutCanvases() {
       bool inside = !dialog;
       for (SceneObject* up = o; up && !inside; up = up->Parent()) inside = up == dialog;
       if (inside && b && b->enabled && b->interactable && ButtonAt(hits_[i].rect.Centre()) == b) {
-        candidates.push_back({Handle<UiButton>(b), hits_[i].rect});
+        candidates.push_back({Handle<UiButton>(b), hits_[i].rect, hits_[i].pictured});
       }
     }
   }
@@ -376,6 +376,7 @@ void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, floa
   const UiButton* button = object.GetComponent<UiButton>();
   const bool pressed = button && button->enabled && button->IsPressed();
   bool catches = button && button->enabled;
+  bool pictured = false;
 
   if (layout && layout->enabled) {
     for (const auto& c : object.Components()) {
@@ -384,6 +385,7 @@ void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, floa
         ImU32 col = ToImColor(Darker(panel->color, pressed));
         if (Picture p = PictureFor(panel->texture, {0, 0}, {1, 1}, rect.size); p.texture) {
           draw->AddImage(ImTexture(p.texture), Im(rect.min), Im(rect.Max()), Im(p.uv0), Im(p.uv1), col);
+          pictured = true;
         } else {
           draw->AddRectFilled(Im(rect.min), Im(rect.Max()), col);
         }
@@ -403,6 +405,7 @@ void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, floa
         if (hi.x > lo.x && hi.y > lo.y) {
           if (Picture p = PictureFor(image->texture, uv0, uv1, hi - lo); p.texture) {
             draw->AddImage(ImTexture(p.texture), Im(lo), Im(hi), Im(p.uv0), Im(p.uv1), col);
+            pictured = true;
           } else {
             draw->AddRectFilled(Im(lo), Im(hi), col);
           }
@@ -425,7 +428,7 @@ void UiSystem::LayoutElement(SceneObject& object, const ScreenRect& parent, floa
         catches = catches || text->raycastTarget;
       }
     }
-    if (catches) hits_.push_back({rect, Handle<SceneObject>(&object)});
+    if (catches) hits_.push_back({rect, Handle<SceneObject>(&object), pictured});
   }
   for (const auto& child : object.Children()) LayoutElement(*child, rect, scale);
 }
@@ -508,10 +511,12 @@ void UiSystem::DrawFocus() {
   const FocusCandidate* f = focus_.Shown();
   if (!f) return;
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
-  // A white ring with a dark edge reads on light and dark grounds; round for round buttons.
+  // A white ring with a dark edge reads on light and dark grounds. It keeps one distance from
+  // the button's outline: round ends round a picture (the game's button pictures are pills and
+  // circles), square corners with a bend as wide as the gap round a plain rectangle.
   float thick = std::max(3.0f, std::min(f->rect.size.x, f->rect.size.y) * 0.05f);
-  float rounding = std::min(f->rect.size.x, f->rect.size.y) * 0.5f + thick * 2;
   Vec2 pad{thick * 2, thick * 2};
+  float rounding = f->pictured ? std::min(f->rect.size.x, f->rect.size.y) * 0.5f + pad.x : pad.x;
   draw->AddRect(Im(f->rect.min - pad), Im(f->rect.Max() + pad), IM_COL32(43, 45, 66, 200), rounding, 0, thick * 2.2f);
   draw->AddRect(Im(f->rect.min - pad), Im(f->rect.Max() + pad), IM_COL32(255, 255, 255, 255), rounding, 0, thick);
 }

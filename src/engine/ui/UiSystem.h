@@ -146,6 +146,8 @@ class UiSystem final : public EngineSystem {
   struct Hit {
     ScreenRect rect;
     Handle<SceneObject> object;
+    /// Drawn from a picture, whose outline may be round; otherwise a plain rectangle.
+    bool pictured = false;
   };
   void LayoutCanvases();
   void LayoutElement(SceneObject& object, const ScreenRect& parent, float scale);

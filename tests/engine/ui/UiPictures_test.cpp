@@ -160,5 +160,51 @@ TEST_F(UiPicturesTest, APictureReadAgainIsDrawnAnewFromTheNextFrame) {
   EXPECT_EQ(ui_->DrawCalls(), 1);
 }
 
+TEST_F(UiPicturesTest, TheFocusRingKeepsToTheOutlineOfThePlainOrPicturedButton) {
+  canvas_->GetComponent<Canvas>()->navigation = true;
+  const TextureRef disc = Save("disc", 8, 8, [](int, int) { return kGreen; });
+  // 100 × 30 each, so the ring stands 6 pixels off the button, 3 wide.
+  SceneObject& plain = Element("Plain", {20, 20}, {100, 30});
+  plain.AddComponent<UiPanel>().color = kGreen;
+  plain.AddComponent<UiButton>();
+  SceneObject& pictured = Element("Pictured", {20, 70}, {100, 30});
+  pictured.AddComponent<UiImage>().texture = disc;
+  pictured.AddComponent<UiButton>();
+  Draw();
+  ASSERT_TRUE(ui_->HandleEvent(KeyEvent{.key = Key::Down, .down = true}));
+
+  const Color kWhite{1, 1, 1, 1};
+  struct Case {
+    const char* name;
+    Vec2 at;  // the button's top-left corner
+    bool squareCorner;
+  };
+  const Case cases[] = {{"a plain rectangle: square corners", {20, 20}, true},
+                        {"a picture: round ends", {20, 70}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Image picture = Draw();
+    const int x = int(c.at.x), y = int(c.at.y);
+    struct Point {
+      const char* name;
+      int x, y;
+      Color color;
+    };
+    // Off the corner along its diagonal lies a ring that keeps its distance from a square
+    // corner, and well outside one that rounds the button's end.
+    std::vector<Point> points = {{"the ring along the top edge", x + 50, y - 6, kWhite},
+                                 {"the button's left edge", x + 1, y + 15, kGreen},
+                                 {"off the corner", x - 5, y - 5, c.squareCorner ? kWhite : kSky}};
+    // A picture's corners are its own (transparent in a pill); a rectangle's stay clear.
+    if (c.squareCorner) points.push_back({"the button's own corner", x + 1, y + 1, kGreen});
+    for (const Point& p : points) {
+      SCOPED_TRACE(p.name);
+      // The ring's edges are smoothed: white there is at least three quarters white.
+      EXPECT_COLOR_NEAR(picture.At(p.x, p.y), p.color, p.color == kWhite ? 0.25f : kColorTolerance);
+    }
+    ui_->HandleEvent(KeyEvent{.key = Key::Down, .down = true});
+  }
+}
+
 }  // namespace
 }  // namespace ct::test
