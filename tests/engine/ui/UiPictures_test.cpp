@@ -73,6 +73,13 @@ class UiPicturesTest : public RenderTest {
   SceneObject* canvas_ = nullptr;
 };
 
+/// A pixel of a drawn picture and the colour it should have.
+struct Point {
+  const char* name;
+  int x, y;
+  Color color;
+};
+
 void ExpectSameLook(const Image& a, const Image& b) {
   ASSERT_EQ(a.width, b.width);
   ASSERT_EQ(a.height, b.height);
@@ -112,11 +119,6 @@ TEST_F(UiPicturesTest, AHudOfSeveralPicturesIsOneDrawCallAndLooksAsFromTheirOwnT
   EXPECT_GT(ui_->DrawCalls(), 1);
   const Image atlas = Draw();
   EXPECT_EQ(ui_->DrawCalls(), 1);
-  struct Point {
-    const char* name;
-    int x, y;
-    Color color;
-  };
   const std::vector<Point> points = {
       {"panel, top left", 12, 12, kRed},
       {"panel, top right", 28, 12, kGreen},
@@ -185,11 +187,6 @@ TEST_F(UiPicturesTest, TheFocusRingKeepsToTheOutlineOfThePlainOrPicturedButton) 
     SCOPED_TRACE(c.name);
     const Image picture = Draw();
     const int x = int(c.at.x), y = int(c.at.y);
-    struct Point {
-      const char* name;
-      int x, y;
-      Color color;
-    };
     // Off the corner along its diagonal lies a ring that keeps its distance from a square
     // corner, and well outside one that rounds the button's end.
     std::vector<Point> points = {{"the ring along the top edge", x + 50, y - 6, kWhite},
